@@ -1,0 +1,53 @@
+// The process's logger: one line on standard error per record that passes
+// the filter read from KORVANE_LOG, coloured as KORVANE_LOG_STYLE says.
+//
+//   korvane::logging::init_logger("info");
+//   KV_LOG_INFO("korvane", "Starting {} application", name);
+//
+// A disabled level costs one comparison: the arguments are not formatted.
+#pragma once
+
+#include <fmt/format.h>
+
+#include <atomic>
+#include <cstdint>
+#include <string_view>
+
+namespace korvane::logging {
+
+enum class LogLevel : std::uint8_t { Off = 0, Error = 1, Warn = 2, Info = 3, Debug = 4, Trace = 5 };
+
+// The most verbose level any directive enables; Off until init_logger runs.
+extern std::atomic<LogLevel> MAX_LOG_LEVEL;
+
+// Installs the logger for the whole process. Call once, first thing.
+void init_logger(std::string_view default_filter);
+
+// Hands one record to the installed logger (filter, format, write).
+void log_record(LogLevel level, std::string_view target, fmt::string_view format,
+                fmt::format_args args);
+
+// Unrecoverable fault: writes `report` as one line on standard error and
+// aborts the process at once. Nothing unwinds.
+[[noreturn]] void fatal(std::string_view report);
+
+inline bool level_passes(LogLevel level) {
+  return static_cast<std::uint8_t>(level) <=
+         static_cast<std::uint8_t>(MAX_LOG_LEVEL.load(std::memory_order_relaxed));
+}
+
+}  // namespace korvane::logging
+
+#define KV_LOG(level, target, format, ...)                                           \
+  do {                                                                               \
+    if (::korvane::logging::level_passes(level)) {                                   \
+      ::korvane::logging::log_record(level, target, format,                          \
+                                     fmt::make_format_args(__VA_ARGS__));            \
+    }                                                                                \
+  } while (false)
+
+#define KV_LOG_ERROR(target, ...) KV_LOG(::korvane::logging::LogLevel::Error, target, __VA_ARGS__)
+#define KV_LOG_WARN(target, ...) KV_LOG(::korvane::logging::LogLevel::Warn, target, __VA_ARGS__)
+#define KV_LOG_INFO(target, ...) KV_LOG(::korvane::logging::LogLevel::Info, target, __VA_ARGS__)
+#define KV_LOG_DEBUG(target, ...) KV_LOG(::korvane::logging::LogLevel::Debug, target, __VA_ARGS__)
+#define KV_LOG_TRACE(target, ...) KV_LOG(::korvane::logging::LogLevel::Trace, target, __VA_ARGS__)
