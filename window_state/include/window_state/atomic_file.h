@@ -1,0 +1,29 @@
+// Replacing a file's contents so that a reader sees either the old text or
+// the new, never a part of the new: the text goes to a temporary file in the
+// same directory, is flushed to disk, and is then renamed over the old file.
+#pragma once
+
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <expected>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace korvane::window_state {
+
+// The system calls a replacement makes; a test swaps one for a failing one.
+struct FileCalls {
+  ssize_t (*write)(int fd, const void* data, size_t size) = ::write;
+  int (*fsync)(int fd) = ::fsync;
+  int (*rename)(const char* from, const char* to) = ::rename;
+};
+
+// Replaces the contents of `path` with `text`. On failure the temporary
+// file is removed and `path` is left as it was; the error names the step.
+std::expected<void, std::string> replace_file(const std::filesystem::path& path,
+                                              std::string_view text, const FileCalls& calls = {});
+
+}  // namespace korvane::window_state

@@ -1,0 +1,97 @@
+#include "window_state/state_file.h"
+
+#include <fcntl.h>
+#include <fmt/format.h>
+
+#include <array>
+#include <cerrno>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <system_error>
+
+#include "unique_fd.h"
+#include "window_state/atomic_file.h"
+
+namespace korvane::window_state {
+namespace {
+
+// The file is small; it is read in one pass through a buffer of this size.
+constexpr std::size_t READ_BUFFER_SIZE = 8 * 1024;
+
+std::string json_string(const std::string& text) {
+  return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+}  // namespace
+
+std::string to_file_text(const StateMap& states) {
+  if (states.empty()) {
+    return "{}";
+  }
+  std::string text;
+  text.reserve(128);
+  auto out = std::back_inserter(text);
+  text += "{\n";
+  bool first = true;
+  for (const auto& [label, state] : states) {
+    if (!first) {
+      text += ",\n";
+    }
+    first = false;
+    fmt::format_to(out,
+                   "  {}: {{\n"
+                   "    \"width\": {},\n"
+                   "    \"height\": {},\n"
+                   "    \"x\": {},\n"
+                   "    \"y\": {},\n"
+                   "    \"prev_x\": {},\n"
+                   "    \"prev_y\": {},\n"
+                   "    \"maximized\": {},\n"
+                   "    \"visible\": {},\n"
+                   "    \"decorated\": {},\n"
+                   "    \"fullscreen\": {}\n"
+                   "  }}",
+                   json_string(label), state.width, state.height, state.x, state.y, state.prev_x,
+                   state.prev_y, state.maximized, state.visible, state.decorated, state.fullscreen);
+  }
+  text += "\n}";
+  return text;
+}
+
+StateMap load_state_file(const std::filesystem::path& path) {
+  const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!fd.valid()) {
+    return {};
+  }
+  std::string text;
+  std::array<char, READ_BUFFER_SIZE> buffer;
+  for (;;) {
+    const ssize_t count = ::read(fd.get(), buffer.data(), buffer.size());
+    if (count < 0 && errno == EINTR) {
+      continue;
+    }
+    if (count < 0) {
+      return {};
+    }
+    if (count == 0) {
+      break;
+    }
+    text.append(buffer.data(), static_cast<std::size_t>(count));
+  }
+  return parse_file_text(text).value_or(StateMap{});
+}
+
+std::expected<void, std::string> save_state_file(const std::filesystem::path& path,
+                                                 const StateMap& states) {
+  const std::filesystem::path dir = path.parent_path();
+  if (!dir.empty()) {
+    std::error_code error;
+    std::filesystem::create_directories(dir, error);
+    if (error) {
+      return std::unexpected(fmt::format("Couldn't create {}: {}", dir.string(), error.message()));
+    }
+  }
+  return replace_file(path, to_file_text(states));
+}
+
+}  // namespace korvane::window_state
