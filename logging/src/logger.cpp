@@ -1,36 +1,116 @@
-#include <unistd.h>
+#include "logging/logger.h"
 
-#include <cstdlib>
-#include <ctime>
+#include <iterator>
 #include <string>
 
-#include "logging/log.h"
+#include "logging/line_format.h"
+#include "logging/unicode.h"
 
 namespace korvane::logging {
+namespace {
 
-std::atomic<LogLevel> MAX_LOG_LEVEL{LogLevel::Off};
+// Set when this thread's buffer has been destroyed (the thread is exiting);
+// trivially destructible, so it stays readable after the buffer is gone.
+constinit thread_local bool buffer_torn_down = false;
 
-void init_logger(std::string_view) { MAX_LOG_LEVEL.store(LogLevel::Info); }
+struct ThreadBuffer {
+  std::string bytes;
+  LogStyle style = LogStyle::Never;
+  bool in_use = false;
 
-void log_record(LogLevel level, std::string_view target, fmt::string_view format,
-                fmt::format_args args) {
-  static constexpr std::string_view names[] = {"OFF", "ERROR", "WARN", "INFO", "DEBUG", "TRACE"};
-  std::time_t now = std::time(nullptr);
-  std::tm utc{};
-  gmtime_r(&now, &utc);
-  std::string line = fmt::format("[{:04}-{:02}-{:02}T{:02}:{:02}:{:02}Z {:<5} {}] ",
-                                 utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday, utc.tm_hour,
-                                 utc.tm_min, utc.tm_sec, names[static_cast<int>(level)], target);
-  line += fmt::vformat(format, args);
-  line += '\n';
-  [[maybe_unused]] auto written = ::write(2, line.data(), line.size());
+  ThreadBuffer() = default;
+  ThreadBuffer(const ThreadBuffer&) = delete;
+  ThreadBuffer& operator=(const ThreadBuffer&) = delete;
+  ~ThreadBuffer() { buffer_torn_down = true; }
+};
+
+ThreadBuffer* thread_buffer() {
+  if (buffer_torn_down) {
+    return nullptr;
+  }
+  thread_local ThreadBuffer buffer;
+  return &buffer;
 }
 
-void fatal(std::string_view report) {
-  std::string line(report);
-  line += '\n';
-  [[maybe_unused]] auto written = ::write(2, line.data(), line.size());
-  std::abort();
+// The bytes of one line: the thread's own buffer, or a fresh one when that is
+// busy (the logger was re-entered while formatting) or gone. Emptied at the end.
+class LineBuffer {
+ public:
+  explicit LineBuffer(LogStyle style) : owner_(thread_buffer()) {
+    if (owner_ != nullptr && !owner_->in_use) {
+      if (owner_->style != style) {
+        owner_->bytes = std::string();
+        owner_->style = style;
+      }
+      owner_->in_use = true;
+      bytes_ = &owner_->bytes;
+    } else {
+      owner_ = nullptr;
+      bytes_ = &fresh_;
+    }
+  }
+  LineBuffer(const LineBuffer&) = delete;
+  LineBuffer& operator=(const LineBuffer&) = delete;
+  ~LineBuffer() {
+    bytes_->clear();
+    if (owner_ != nullptr) {
+      owner_->in_use = false;
+    }
+  }
+
+  std::string& bytes() { return *bytes_; }
+
+ private:
+  ThreadBuffer* owner_;
+  std::string fresh_;
+  std::string* bytes_;
+};
+
+}  // namespace
+
+void Logger::log(LogLevel level, std::string_view target, fmt::string_view format,
+                 fmt::format_args args) const noexcept {
+  if (!enabled(level, target)) {
+    return;
+  }
+  try {
+    std::string message;
+    if (filter.pattern) {
+      message = fmt::vformat(format, args);
+      if (!matches(filter, message)) {
+        return;
+      }
+    }
+    LineBuffer buffer(style);
+    std::string& line = buffer.bytes();
+    append_prefix(line, style, clock(), level, target);
+    const std::size_t message_start = line.size();
+    if (filter.pattern) {
+      line += message;
+    } else {
+      fmt::vformat_to(std::back_inserter(line), format, args);
+    }
+    finish_line(line, style, message_start);
+    sink(line);
+  } catch (...) {
+    // The line is lost; logging never fails its caller.
+  }
+}
+
+Logger build_logger(std::string_view default_filter, const LoggerSetup& setup) {
+  auto text = setup.environment(kFilterVariable);
+  if (!text || !is_valid_utf8(*text)) {
+    text = std::string(default_filter);
+  }
+  auto parsed = parse_filter(*text);
+  for (const auto& error : parsed.errors) {
+    setup.sink(fmt::format("warning: {}, ignoring it\n", error));
+  }
+  auto style = parse_style(setup.environment(kStyleVariable));
+  if (style == LogStyle::Auto) {
+    style = resolve_auto_style(setup.environment, setup.stderr_is_terminal);
+  }
+  return Logger{std::move(parsed.filter), style, setup.clock, setup.sink};
 }
 
 }  // namespace korvane::logging

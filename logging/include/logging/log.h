@@ -4,46 +4,56 @@
 //   korvane::logging::init_logger("info");
 //   KV_LOG_INFO("korvane", "Starting {} application", name);
 //
-// A disabled level costs one comparison: the arguments are not formatted.
+// A disabled level costs one comparison: the arguments are not even
+// evaluated. Format strings are fmt format strings, checked at compile time.
 #pragma once
 
 #include <fmt/format.h>
 
 #include <atomic>
-#include <cstdint>
 #include <string_view>
 
-namespace korvane::logging {
+#include "logging/level.h"
 
-enum class LogLevel : std::uint8_t { Off = 0, Error = 1, Warn = 2, Info = 3, Debug = 4, Trace = 5 };
+namespace korvane::logging {
 
 // The most verbose level any directive enables; Off until init_logger runs.
 extern std::atomic<LogLevel> MAX_LOG_LEVEL;
 
-// Installs the logger for the whole process. Call once, first thing.
+// Installs the logger for the whole process, reading KORVANE_LOG (or
+// `default_filter` when it is unset or not valid UTF-8) and KORVANE_LOG_STYLE.
+// Call once, first thing; a second call ends the process.
 void init_logger(std::string_view default_filter);
 
-// Hands one record to the installed logger (filter, format, write).
+// Hands one record to the installed logger (filter, format, write); does
+// nothing before init_logger.
 void log_record(LogLevel level, std::string_view target, fmt::string_view format,
-                fmt::format_args args);
+                fmt::format_args args) noexcept;
 
 // Unrecoverable fault: writes `report` as one line on standard error and
 // aborts the process at once. Nothing unwinds.
 [[noreturn]] void fatal(std::string_view report);
 
 inline bool level_passes(LogLevel level) {
-  return static_cast<std::uint8_t>(level) <=
-         static_cast<std::uint8_t>(MAX_LOG_LEVEL.load(std::memory_order_relaxed));
+  return passes(level, MAX_LOG_LEVEL.load(std::memory_order_relaxed));
 }
 
+namespace detail {
+
+template <typename... Args>
+void log(LogLevel level, std::string_view target, fmt::format_string<Args...> format,
+         Args&&... args) {
+  log_record(level, target, format, fmt::make_format_args(args...));
+}
+
+}  // namespace detail
 }  // namespace korvane::logging
 
-#define KV_LOG(level, target, format, ...)                                           \
-  do {                                                                               \
-    if (::korvane::logging::level_passes(level)) {                                   \
-      ::korvane::logging::log_record(level, target, format,                          \
-                                     fmt::make_format_args(__VA_ARGS__));            \
-    }                                                                                \
+#define KV_LOG(level, target, ...)                                 \
+  do {                                                             \
+    if (::korvane::logging::level_passes(level)) {                 \
+      ::korvane::logging::detail::log(level, target, __VA_ARGS__); \
+    }                                                              \
   } while (false)
 
 #define KV_LOG_ERROR(target, ...) KV_LOG(::korvane::logging::LogLevel::Error, target, __VA_ARGS__)

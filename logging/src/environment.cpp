@@ -1,0 +1,15 @@
+#include "logging/environment.h"
+
+#include <cstdlib>
+
+namespace korvane::logging {
+
+std::optional<std::string> process_environment(const char* name) {
+  const char* value = std::getenv(name);
+  if (value == nullptr) {
+    return std::nullopt;
+  }
+  return std::string(value);
+}
+
+}  // namespace korvane::logging

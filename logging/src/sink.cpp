@@ -1,0 +1,37 @@
+#include "logging/sink.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+
+namespace korvane::logging {
+
+std::mutex& stderr_lock() {
+  static std::mutex lock;
+  return lock;
+}
+
+void write_whole(int fd, std::string_view bytes) {
+  const std::lock_guard hold(stderr_lock());
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      return;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+}
+
+Sink fd_sink(int fd) {
+  return [fd](std::string_view bytes) { write_whole(fd, bytes); };
+}
+
+std::time_t system_time() {
+  return std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+}
+
+}  // namespace korvane::logging
