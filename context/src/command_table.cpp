@@ -1,0 +1,184 @@
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "context/authority.h"
+#include "fault.h"
+#include "grants.h"
+
+namespace korvane::context {
+namespace {
+
+constexpr std::string_view CORE_PREFIX = "core:";
+constexpr std::string_view DEFAULT_SET = "default";
+constexpr std::size_t BLOCK_SIZE = 1 + REMOTE_ORIGIN_PATTERNS.size();
+
+// One permission that the grant reaches, with the module that holds it.
+struct Reached {
+  std::string_view module;
+  const PermissionRule* rule;
+};
+
+class Expansion {
+ public:
+  Expansion(const PermissionManifests& manifests, const std::source_location& where)
+      : manifests_(manifests), where_(where) {}
+
+  // A name of the form "<module key>:<permission or set>". A name that ends
+  // in "default" stands for the module's default set.
+  void expand(std::string_view name) {
+    const auto colon = name.rfind(':');
+    if (colon == std::string_view::npos) {
+      build_fault(where_, fmt::format("granted permission \"{}\" names no module", name));
+    }
+    const auto module = name.substr(0, colon);
+    const auto entry = name.substr(colon + 1);
+    const auto manifest = manifests_.find(module);
+    if (manifest == manifests_.end()) {
+      build_fault(where_, fmt::format("granted permission \"{}\" names an unknown module", name));
+    }
+    if (entry == DEFAULT_SET) {
+      if (!manifest->second.default_set) {
+        build_fault(where_, fmt::format("module \"{}\" has no default set", module));
+      }
+      expand_set(manifest->first, manifest->second, *manifest->second.default_set);
+    } else {
+      add_rule(manifest->first, manifest->second, entry);
+    }
+  }
+
+  const std::vector<Reached>& reached() const { return reached_; }
+
+ private:
+  // Members without a colon are permissions of the set's own module; the
+  // others name a set of another module.
+  void expand_set(std::string_view module, const PermissionManifest& manifest,
+                  const PermissionSet& set) {
+    for (const std::string& member : set.members) {
+      if (member.find(':') == std::string::npos) {
+        add_rule(module, manifest, member);
+      } else {
+        expand(member);
+      }
+    }
+  }
+
+  void add_rule(std::string_view module, const PermissionManifest& manifest,
+                std::string_view permission) {
+    const auto rule = manifest.rules.find(permission);
+    if (rule == manifest.rules.end()) {
+      build_fault(where_,
+                  fmt::format("module \"{}\" has no permission \"{}\"", module, permission));
+    }
+    reached_.push_back({module, &rule->second});
+  }
+
+  const PermissionManifests& manifests_;
+  const std::source_location& where_;
+  std::vector<Reached> reached_;
+};
+
+std::string command_key(std::string_view module, std::string_view command) {
+  if (module.starts_with(CORE_PREFIX)) {
+    module.remove_prefix(CORE_PREFIX.size());
+  }
+  constexpr std::string_view PLUGIN = "plugin:";
+  std::string key;
+  key.reserve(PLUGIN.size() + module.size() + 1 + command.size());
+  key.append(PLUGIN).append(module).append("|").append(command);
+  return key;
+}
+
+std::vector<platform::GlobPattern> window_patterns(const std::source_location& where) {
+  auto pattern = platform::compile_glob(GRANTED_WINDOW);
+  if (!pattern) {
+    build_fault(where, pattern.error().message);
+  }
+  std::vector<platform::GlobPattern> patterns;
+  patterns.reserve(1);
+  patterns.push_back(std::move(*pattern));
+  return patterns;
+}
+
+// The local origin first, then the remote origins in their order; each entry
+// with patterns compiled of its own.
+void append_block(std::vector<CommandGrant>& grants, const std::source_location& where) {
+  grants.push_back(CommandGrant{.scope = std::nullopt,
+                                .windows = window_patterns(where),
+                                .webviews = {},
+                                .origin = LocalOrigin{}});
+  for (const std::string_view text : REMOTE_ORIGIN_PATTERNS) {
+    grants.push_back(CommandGrant{.scope = std::nullopt,
+                                  .windows = window_patterns(where),
+                                  .webviews = {},
+                                  .origin = RemoteOrigin{std::string(text), nullptr}});
+  }
+}
+
+bool origin_matches(const CallOrigin& origin, const CallSite& call) {
+  if (std::holds_alternative<LocalOrigin>(origin)) {
+    return call.local;
+  }
+  const auto& remote = std::get<RemoteOrigin>(origin);
+  return !call.local && remote.pattern != nullptr;
+}
+
+bool any_matches(const std::vector<platform::GlobPattern>& patterns, std::string_view label) {
+  return std::ranges::any_of(patterns, [&](const platform::GlobPattern& pattern) {
+    return platform::glob_matches(pattern, label);
+  });
+}
+
+}  // namespace
+
+AllowedCommandTable build_allowed_command_table(const PermissionManifests& manifests,
+                                                std::source_location where) {
+  Expansion expansion(manifests, where);
+  for (const std::string_view name : GRANTED_PERMISSIONS) {
+    expansion.expand(name);
+  }
+
+  std::map<std::string, std::size_t> blocks;
+  for (const Reached& reached : expansion.reached()) {
+    for (const std::string& command : reached.rule->commands.allow) {
+      ++blocks[command_key(reached.module, command)];
+    }
+  }
+  AllowedCommandTable table;
+  for (const auto& [key, count] : blocks) {
+    std::vector<CommandGrant> grants;
+    grants.reserve(count * BLOCK_SIZE);
+    table.emplace(key, std::move(grants));
+  }
+  for (const Reached& reached : expansion.reached()) {
+    for (const std::string& command : reached.rule->commands.allow) {
+      append_block(table.find(command_key(reached.module, command))->second, where);
+    }
+  }
+  return table;
+}
+
+bool grant_matches(const CommandGrant& grant, const CallSite& call) {
+  return origin_matches(grant.origin, call) && (any_matches(grant.webviews, call.webview_label) ||
+                                                any_matches(grant.windows, call.window_label));
+}
+
+std::vector<CommandGrant> matching_grants(const AllowedCommandTable& table, std::string_view key,
+                                          const CallSite& call) {
+  std::vector<CommandGrant> kept;
+  const auto entry = table.find(key);
+  if (entry == table.end()) {
+    return kept;
+  }
+  for (const CommandGrant& grant : entry->second) {
+    if (grant_matches(grant, call)) {
+      kept.push_back(grant);
+    }
+  }
+  return kept;
+}
+
+}  // namespace korvane::context
