@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include "logging/log.h"
@@ -41,15 +42,19 @@ TEST(InitLogger, InstallsOnceAndGatesEveryCallSite) {
     init_logger("info");
     KV_LOG_INFO("korvane", "not formatted {}", count());
     KV_LOG_WARN("korvane", "Window {} not found", count());
+    const fmt::format_string<const std::string&> made_ahead = "{} made ahead";
+    std::string label = "format";
+    KV_LOG_WARN("korvane", made_ahead, label);
     KV_LOG_ERROR("", "plain");
   });
   EXPECT_EQ(MAX_LOG_LEVEL.load(), LogLevel::Warn);
   EXPECT_EQ(evaluated, 1);
-  const auto stamp_end = std::string_view("[2026-12-14T13:18:28Z").size();
-  ASSERT_GT(output.size(), 2 * stamp_end);
-  EXPECT_TRUE(output.starts_with("warning: invalid logging spec 'loud', ignoring it\n["));
-  EXPECT_NE(output.find("Z WARN  korvane] Window 1 not found\n["), std::string::npos);
-  EXPECT_TRUE(output.ends_with("Z ERROR] plain\n"));
+  const std::string stamp = R"(\[\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ )";
+  EXPECT_TRUE(std::regex_match(
+      output, std::regex("warning: invalid logging spec 'loud', ignoring it\n" + stamp +
+                         R"(WARN  korvane\] Window 1 not found\n)" + stamp +
+                         R"(WARN  korvane\] format made ahead\n)" + stamp + R"(ERROR\] plain\n)")))
+      << output;
 
   EXPECT_DEATH(init_logger("info"), "already installed");
 }

@@ -46,6 +46,16 @@ void log(LogLevel level, std::string_view target, fmt::format_string<Args...> fo
   log_record(level, target, format, fmt::make_format_args(args...));
 }
 
+// A format string made ahead, such as a `fmt::format_string<const Error&>`
+// parameter, checked for its own argument types, which may differ from the
+// call's in const-ness or value category.
+template <typename... FormatArgs, typename... Args>
+void log(LogLevel level, std::string_view target,
+         fmt::basic_format_string<char, FormatArgs...> format, Args&&... args) {
+  static_assert(sizeof...(FormatArgs) == sizeof...(Args), "wrong number of log arguments");
+  log_record(level, target, format, fmt::make_format_args(args...));
+}
+
 }  // namespace detail
 }  // namespace korvane::logging
 
