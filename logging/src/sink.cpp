@@ -8,8 +8,10 @@
 namespace korvane::logging {
 
 std::mutex& stderr_lock() {
-  static std::mutex lock;
-  return lock;
+  // Never destroyed: threads, and static destructors, may log while the
+  // process exits.
+  static auto* const lock = new std::mutex;
+  return *lock;
 }
 
 void write_whole(int fd, std::string_view bytes) {
