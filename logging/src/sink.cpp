@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 
 namespace korvane::logging {
 
@@ -30,10 +29,6 @@ void write_whole(int fd, std::string_view bytes) {
 
 Sink fd_sink(int fd) {
   return [fd](std::string_view bytes) { write_whole(fd, bytes); };
-}
-
-std::time_t system_time() {
-  return std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
 }
 
 }  // namespace korvane::logging

@@ -7,6 +7,7 @@
 
 #include <string_view>
 
+#include "logging/clock.h"
 #include "logging/environment.h"
 #include "logging/filter.h"
 #include "logging/level.h"

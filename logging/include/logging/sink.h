@@ -2,7 +2,6 @@
 // keeps lines from different threads apart.
 #pragma once
 
-#include <ctime>
 #include <functional>
 #include <mutex>
 #include <string_view>
@@ -11,9 +10,6 @@ namespace korvane::logging {
 
 // Takes one finished line (or warning) and writes it whole.
 using Sink = std::function<void(std::string_view bytes)>;
-
-// The current time, in whole seconds since the epoch.
-using Clock = std::function<std::time_t()>;
 
 // The lock every writer to standard error holds for one whole line.
 std::mutex& stderr_lock();
@@ -24,8 +20,5 @@ void write_whole(int fd, std::string_view bytes);
 
 // A sink that writes to `fd` with write_whole; fd 2 in production.
 Sink fd_sink(int fd);
-
-// The system clock.
-std::time_t system_time();
 
 }  // namespace korvane::logging
