@@ -1,100 +1,251 @@
+// The URL serialiser, the URL API's getters and setters, and origins.
+
 #include "platform/url.h"
+
+#include <array>
+#include <string>
+
+#include "url_path.h"
 
 namespace korvane::platform {
 
 namespace {
-UrlError not_built() {
-  return UrlError{"URL parsing is not available yet"};
+
+struct SchemePort {
+  std::string_view scheme;
+  std::optional<std::uint16_t> port;
+};
+
+constexpr std::array<SchemePort, 6> kSpecialSchemes{{
+    {"ftp", 21},
+    {"file", std::nullopt},
+    {"http", 80},
+    {"https", 443},
+    {"ws", 80},
+    {"wss", 443},
+}};
+
+std::string serialize_path(const UrlPath& path) {
+  if (const auto* opaque = std::get_if<1>(&path)) {
+    return *opaque;
+  }
+  std::string out;
+  for (const std::string& segment : std::get<0>(path)) {
+    out.push_back('/');
+    out += segment;
+  }
+  return out;
 }
+
 }  // namespace
 
-bool in_percent_encode_set(char32_t, PercentEncodeSet) {
+bool is_special_scheme(std::string_view scheme) {
+  for (const auto& entry : kSpecialSchemes) {
+    if (entry.scheme == scheme) {
+      return true;
+    }
+  }
   return false;
 }
-std::string percent_encode(std::string_view utf8, PercentEncodeSet, bool) {
-  return std::string(utf8);
-}
-std::string percent_decode(std::string_view input) {
-  return std::string(input);
-}
-bool is_special_scheme(std::string_view) {
-  return false;
-}
-std::optional<std::uint16_t> default_port(std::string_view) {
+
+std::optional<std::uint16_t> default_port(std::string_view scheme) {
+  for (const auto& entry : kSpecialSchemes) {
+    if (entry.scheme == scheme) {
+      return entry.port;
+    }
+  }
   return std::nullopt;
 }
-std::expected<Host, UrlError> parse_host(std::string_view, bool) {
-  return std::unexpected(not_built());
-}
-std::expected<std::string, UrlError> domain_to_ascii(std::string_view, bool) {
-  return std::unexpected(not_built());
-}
+
 std::string Origin::serialize() const {
-  return "null";
-}
-bool same_origin(const Origin&, const Origin&) {
-  return false;
+  if (opaque) {
+    return "null";
+  }
+  std::string out = scheme + "://" + host.serialized;
+  if (port) {
+    out += ":" + std::to_string(*port);
+  }
+  return out;
 }
 
-std::string Url::serialize(bool) const {
-  return {};
+bool same_origin(const Origin& a, const Origin& b) {
+  return !a.opaque && !b.opaque && a.scheme == b.scheme && a.host == b.host && a.port == b.port;
 }
+
+void set_username(UrlRecord& url, std::string_view value) {
+  url.username = percent_encode(value, PercentEncodeSet::userinfo);
+}
+
+void set_password(UrlRecord& url, std::string_view value) {
+  url.password = percent_encode(value, PercentEncodeSet::userinfo);
+}
+
+std::string Url::serialize(bool exclude_fragment) const {
+  const UrlRecord& url = record_;
+  std::string out = url.scheme + ":";
+  if (url.host) {
+    out += "//";
+    if (includes_credentials()) {
+      out += url.username;
+      if (!url.password.empty()) {
+        out += ":" + url.password;
+      }
+      out += "@";
+    }
+    out += url.host->serialized;
+    if (url.port) {
+      out += ":" + std::to_string(*url.port);
+    }
+  } else if (const auto* segments = std::get_if<0>(&url.path);
+             segments != nullptr && segments->size() > 1 && segments->front().empty()) {
+    // Keeps "/.//p" from reading back as a URL whose host is "p".
+    out += "/.";
+  }
+  out += serialize_path(url.path);
+  if (url.query) {
+    out += "?" + *url.query;
+  }
+  if (!exclude_fragment && url.fragment) {
+    out += "#" + *url.fragment;
+  }
+  return out;
+}
+
 std::string Url::protocol() const {
-  return {};
+  return record_.scheme + ":";
 }
-std::string Url::host() const {
-  return {};
-}
-std::string Url::hostname() const {
-  return {};
-}
-std::string Url::port() const {
-  return {};
-}
-std::string Url::pathname() const {
-  return {};
-}
-std::string Url::search() const {
-  return {};
-}
-std::string Url::hash() const {
-  return {};
-}
-Origin Url::origin() const {
-  return {};
-}
-bool Url::includes_credentials() const {
-  return false;
-}
-bool Url::cannot_have_username_password_port() const {
-  return false;
-}
-std::expected<void, UrlError> Url::set_href(std::string_view) {
-  return std::unexpected(not_built());
-}
-void Url::set_protocol(std::string_view) {}
-void Url::set_username(std::string_view) {}
-void Url::set_password(std::string_view) {}
-void Url::set_host(std::string_view) {}
-void Url::set_hostname(std::string_view) {}
-void Url::set_port(std::string_view) {}
-void Url::set_pathname(std::string_view) {}
-void Url::set_search(std::string_view) {}
-void Url::set_hash(std::string_view) {}
 
-std::expected<Url, UrlError> parse_url(std::string_view) {
-  return std::unexpected(not_built());
+std::string Url::host() const {
+  if (!record_.host) {
+    return {};
+  }
+  if (!record_.port) {
+    return record_.host->serialized;
+  }
+  return record_.host->serialized + ":" + std::to_string(*record_.port);
 }
-std::expected<Url, UrlError> parse_url(std::string_view, const Url&) {
-  return std::unexpected(not_built());
+
+std::string Url::hostname() const {
+  return record_.host ? record_.host->serialized : "";
 }
-std::expected<Url, UrlError> parse_url(std::string_view, std::string_view) {
-  return std::unexpected(not_built());
+
+std::string Url::port() const {
+  return record_.port ? std::to_string(*record_.port) : "";
 }
-std::expected<void, UrlError> parse_with_state_override(Url&, std::string_view, UrlParserState) {
-  return std::unexpected(not_built());
+
+std::string Url::pathname() const {
+  return serialize_path(record_.path);
 }
-void set_username(UrlRecord&, std::string_view) {}
-void set_password(UrlRecord&, std::string_view) {}
+
+std::string Url::search() const {
+  return record_.query && !record_.query->empty() ? "?" + *record_.query : "";
+}
+
+std::string Url::hash() const {
+  return record_.fragment && !record_.fragment->empty() ? "#" + *record_.fragment : "";
+}
+
+Origin Url::origin() const {
+  if (record_.scheme == "blob") {
+    // A blob URL made by a page carries the origin of the URL in its path.
+    const auto inner = parse_url(pathname());
+    if (inner && (inner->record_.scheme == "http" || inner->record_.scheme == "https")) {
+      return inner->origin();
+    }
+    return Origin{};
+  }
+  if (is_special() && record_.scheme != "file") {
+    return Origin{false, record_.scheme, record_.host.value_or(Host{}), record_.port};
+  }
+  return Origin{};
+}
+
+bool Url::includes_credentials() const {
+  return !record_.username.empty() || !record_.password.empty();
+}
+
+bool Url::cannot_have_username_password_port() const {
+  return !record_.host || record_.host->kind == HostKind::empty || record_.scheme == "file";
+}
+
+std::expected<void, UrlError> Url::set_href(std::string_view value) {
+  auto parsed = parse_url(value);
+  if (!parsed) {
+    return std::unexpected(std::move(parsed.error()));
+  }
+  *this = std::move(*parsed);
+  return {};
+}
+
+void Url::set_protocol(std::string_view value) {
+  (void)parse_with_state_override(*this, std::string(value) + ":", UrlParserState::scheme_start);
+}
+
+void Url::set_username(std::string_view value) {
+  if (!cannot_have_username_password_port()) {
+    platform::set_username(record_, value);
+  }
+}
+
+void Url::set_password(std::string_view value) {
+  if (!cannot_have_username_password_port()) {
+    platform::set_password(record_, value);
+  }
+}
+
+void Url::set_host(std::string_view value) {
+  if (!has_opaque_path()) {
+    (void)parse_with_state_override(*this, value, UrlParserState::host);
+  }
+}
+
+void Url::set_hostname(std::string_view value) {
+  if (!has_opaque_path()) {
+    (void)parse_with_state_override(*this, value, UrlParserState::hostname);
+  }
+}
+
+void Url::set_port(std::string_view value) {
+  if (cannot_have_username_password_port()) {
+    return;
+  }
+  if (value.empty()) {
+    record_.port.reset();
+    return;
+  }
+  (void)parse_with_state_override(*this, value, UrlParserState::port);
+}
+
+void Url::set_pathname(std::string_view value) {
+  if (has_opaque_path()) {
+    return;
+  }
+  record_.path = std::vector<std::string>{};
+  (void)parse_with_state_override(*this, value, UrlParserState::path_start);
+}
+
+void Url::set_search(std::string_view value) {
+  if (value.empty()) {
+    record_.query.reset();
+    return;
+  }
+  if (value.front() == '?') {
+    value.remove_prefix(1);
+  }
+  record_.query = std::string{};
+  (void)parse_with_state_override(*this, value, UrlParserState::query);
+}
+
+void Url::set_hash(std::string_view value) {
+  if (value.empty()) {
+    record_.fragment.reset();
+    return;
+  }
+  if (value.front() == '#') {
+    value.remove_prefix(1);
+  }
+  record_.fragment = std::string{};
+  (void)parse_with_state_override(*this, value, UrlParserState::fragment);
+}
 
 }  // namespace korvane::platform

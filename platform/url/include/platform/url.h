@@ -133,8 +133,10 @@ enum class UrlParserState {
   fragment,
 };
 
-// A URL with the URL API's getters and setters. Setters behave like the
-// API's: an input that does not fit leaves the URL unchanged, silently.
+// A URL with the URL API's getters and setters. The setters behave like the
+// API's: they never fail, and an input that does not fit is dropped or applied
+// as far as it fits (the host setter given "h:99999" sets the host and keeps
+// the port), as the Standard's algorithms do.
 class Url {
  public:
   Url() = default;
