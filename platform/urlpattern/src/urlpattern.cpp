@@ -1,0 +1,237 @@
+#include "platform/urlpattern.h"
+
+#include <fmt/format.h>
+#include <re2/re2.h>
+
+#include "canonicalize.h"
+#include "component.h"
+#include "constructor_parser.h"
+#include "pattern_parser.h"
+
+namespace korvane::platform {
+namespace {
+
+using urlpattern::CompiledComponent;
+using urlpattern::EncodingCallback;
+using urlpattern::PatternOptions;
+
+std::unexpected<UrlPatternError> invalid(std::string_view text, std::string_view why) {
+  return std::unexpected(UrlPatternError{fmt::format("invalid URL pattern \"{}\": {}", text, why)});
+}
+
+std::string_view component_name(UrlComponent component) {
+  constexpr std::array<std::string_view, kUrlComponentCount> kNames = {
+      "protocol", "username", "password", "hostname", "port", "pathname", "search", "hash"};
+  return kNames[static_cast<std::size_t>(component)];
+}
+
+std::string strip_one(std::string value, char c, bool leading) {
+  if (!value.empty() && (leading ? value.front() : value.back()) == c) {
+    value.erase(leading ? 0 : value.size() - 1, 1);
+  }
+  return value;
+}
+
+bool is_absolute_pathname(std::string_view input) {
+  if (input.empty())
+    return false;
+  if (input[0] == '/')
+    return true;
+  return input.size() >= 2 && (input[0] == '\\' || input[0] == '{') && input[1] == '/';
+}
+
+// "Process a URLPatternInit" for a pattern: strips the separators that a
+// component may carry and takes what the init leaves out from the base URL.
+UrlPatternInit process_init(const UrlPatternInit& init, const Url* base) {
+  using urlpattern::escape_pattern_string;
+  UrlPatternInit result;
+  if (base != nullptr) {
+    const UrlRecord& record = base->record();
+    if (!init.protocol)
+      result.protocol = escape_pattern_string(record.scheme);
+    if (!init.protocol && !init.hostname)
+      result.hostname = escape_pattern_string(base->hostname());
+    if (!init.protocol && !init.hostname && !init.port)
+      result.port = base->port();
+    if (!init.protocol && !init.hostname && !init.port && !init.pathname) {
+      result.pathname = escape_pattern_string(base->pathname());
+    }
+    if (!init.protocol && !init.hostname && !init.port && !init.pathname && !init.search) {
+      result.search = escape_pattern_string(record.query.value_or(""));
+    }
+    if (!init.protocol && !init.hostname && !init.port && !init.pathname && !init.search &&
+        !init.hash) {
+      result.hash = escape_pattern_string(record.fragment.value_or(""));
+    }
+  }
+  if (init.protocol)
+    result.protocol = strip_one(*init.protocol, ':', false);
+  if (init.username)
+    result.username = init.username;
+  if (init.password)
+    result.password = init.password;
+  if (init.hostname)
+    result.hostname = init.hostname;
+  if (init.port)
+    result.port = init.port;
+  if (init.pathname) {
+    result.pathname = init.pathname;
+    if (base != nullptr && !base->has_opaque_path() && !is_absolute_pathname(*result.pathname)) {
+      const std::string base_path = escape_pattern_string(base->pathname());
+      const std::size_t slash = base_path.rfind('/');
+      if (slash != std::string::npos) {
+        result.pathname = base_path.substr(0, slash + 1) + *result.pathname;
+      }
+    }
+  }
+  if (init.search)
+    result.search = strip_one(*init.search, '?', true);
+  if (init.hash)
+    result.hash = strip_one(*init.hash, '#', true);
+  return result;
+}
+
+void widen_unset_path_query_fragment(UrlPatternInit& init) {
+  if (!init.pathname || init.pathname->empty() || *init.pathname == "/")
+    init.pathname = "*";
+  if (!init.search || init.search->empty())
+    init.search = "*";
+  if (!init.hash || init.hash->empty())
+    init.hash = "*";
+}
+
+bool hostname_pattern_is_ipv6(std::string_view input) {
+  if (input.size() < 2)
+    return false;
+  return input[0] == '[' || ((input[0] == '{' || input[0] == '\\') && input[1] == '[');
+}
+
+}  // namespace
+
+struct UrlPatternBuilder {
+  static std::expected<UrlPatternPtr, UrlPatternError> build(std::string_view text,
+                                                             const UrlPatternOptions& options) {
+    auto init = urlpattern::parse_constructor(text);
+    if (!init)
+      return invalid(text, init.error());
+    std::optional<Url> base;
+    if (options.base_url) {
+      auto parsed = parse_url(*options.base_url);
+      if (!parsed) {
+        return invalid(text, fmt::format("the base URL \"{}\" is not a URL: {}", *options.base_url,
+                                         parsed.error().message));
+      }
+      base = std::move(*parsed);
+    } else if (!init->protocol) {
+      return invalid(text, "a pattern without a scheme needs a base URL");
+    }
+
+    UrlPatternInit processed = process_init(*init, base ? &*base : nullptr);
+    if (options.any_unset_path_query_fragment)
+      widen_unset_path_query_fragment(processed);
+    for (auto* value :
+         {&processed.protocol, &processed.username, &processed.password, &processed.hostname,
+          &processed.port, &processed.pathname, &processed.search, &processed.hash}) {
+      if (!*value)
+        *value = "*";
+    }
+    if (is_special_scheme(*processed.protocol)) {
+      const auto port = default_port(*processed.protocol);
+      if (port && *processed.port == std::to_string(*port))
+        processed.port = "";
+    }
+
+    std::shared_ptr<UrlPattern> pattern(new UrlPattern());
+    pattern->text_ = std::string(text);
+    std::optional<UrlPatternError> error;
+    const auto compile = [&](UrlComponent which, const std::string& input, EncodingCallback encode,
+                             const PatternOptions& pattern_options) {
+      if (error)
+        return;
+      auto compiled = urlpattern::compile_component(input, encode, pattern_options);
+      if (!compiled) {
+        error = invalid(text, fmt::format("the {} component \"{}\": {}", component_name(which),
+                                          input, compiled.error()))
+                    .error();
+        return;
+      }
+      auto& slot = pattern->components_[static_cast<std::size_t>(which)];
+      slot.pattern_string = std::move(compiled->pattern_string);
+      slot.regular_expression = std::move(compiled->regular_expression);
+      slot.regex = std::move(compiled->regex);
+      slot.has_regexp_groups = compiled->has_regexp_groups;
+    };
+
+    using namespace urlpattern;
+    compile(UrlComponent::protocol, *processed.protocol, canonicalize_protocol, kDefaultOptions);
+    compile(UrlComponent::username, *processed.username, canonicalize_username, kDefaultOptions);
+    compile(UrlComponent::password, *processed.password, canonicalize_password, kDefaultOptions);
+    compile(UrlComponent::hostname, *processed.hostname,
+            hostname_pattern_is_ipv6(*processed.hostname) ? canonicalize_ipv6_hostname
+                                                          : canonicalize_hostname,
+            kHostnameOptions);
+    compile(UrlComponent::port, *processed.port, canonicalize_port, kDefaultOptions);
+    if (error)
+      return std::unexpected(*error);
+    if (matches_a_special_scheme(*pattern->components_[0].regex)) {
+      compile(UrlComponent::pathname, *processed.pathname, canonicalize_pathname, kPathnameOptions);
+    } else {
+      compile(UrlComponent::pathname, *processed.pathname, canonicalize_opaque_pathname,
+              kDefaultOptions);
+    }
+    compile(UrlComponent::search, *processed.search, canonicalize_search, kDefaultOptions);
+    compile(UrlComponent::hash, *processed.hash, canonicalize_hash, kDefaultOptions);
+    if (error)
+      return std::unexpected(*error);
+    return pattern;
+  }
+};
+
+std::expected<UrlPatternInit, UrlPatternError> parse_constructor_string(std::string_view input) {
+  auto init = urlpattern::parse_constructor(input);
+  if (!init)
+    return invalid(input, init.error());
+  return std::move(*init);
+}
+
+std::expected<UrlPatternPtr, UrlPatternError> compile_url_pattern(
+    std::string_view constructor_string, const UrlPatternOptions& options) {
+  return UrlPatternBuilder::build(constructor_string, options);
+}
+
+UrlPattern::~UrlPattern() = default;
+
+const std::string& UrlPattern::pattern_string(UrlComponent component) const {
+  return components_[static_cast<std::size_t>(component)].pattern_string;
+}
+
+const std::string& UrlPattern::regular_expression(UrlComponent component) const {
+  return components_[static_cast<std::size_t>(component)].regular_expression;
+}
+
+bool UrlPattern::has_regexp_groups() const {
+  for (const auto& component : components_) {
+    if (component.has_regexp_groups)
+      return true;
+  }
+  return false;
+}
+
+bool UrlPattern::test(std::string_view url) const {
+  const auto parsed = parse_url(url);
+  return parsed && test(*parsed);
+}
+
+bool UrlPattern::test(const Url& url) const {
+  const UrlRecord& record = url.record();
+  const std::array<std::string, kUrlComponentCount> values = {
+      record.scheme, record.username, record.password,           url.hostname(),
+      url.port(),    url.pathname(),  record.query.value_or(""), record.fragment.value_or("")};
+  for (std::size_t i = 0; i < kUrlComponentCount; ++i) {
+    if (!re2::RE2::FullMatch(values[i], *components_[i].regex))
+      return false;
+  }
+  return true;
+}
+
+}  // namespace korvane::platform
