@@ -8,6 +8,7 @@
 #include "context/authority.h"
 #include "fault.h"
 #include "grants.h"
+#include "platform/urlpattern.h"
 
 namespace korvane::context {
 namespace {
@@ -103,6 +104,16 @@ std::vector<platform::GlobPattern> window_patterns(const std::source_location& w
   return patterns;
 }
 
+// Paths, queries and fragments that a pattern leaves open match anything.
+platform::UrlPatternPtr origin_pattern(std::string_view text, const std::source_location& where) {
+  auto pattern = platform::compile_url_pattern(
+      text, {.base_url = std::nullopt, .any_unset_path_query_fragment = true});
+  if (!pattern) {
+    build_fault(where, pattern.error().message);
+  }
+  return std::move(*pattern);
+}
+
 // The local origin first, then the remote origins in their order; each entry
 // with patterns compiled of its own.
 void append_block(std::vector<CommandGrant>& grants, const std::source_location& where) {
@@ -111,10 +122,11 @@ void append_block(std::vector<CommandGrant>& grants, const std::source_location&
                                 .webviews = {},
                                 .origin = LocalOrigin{}});
   for (const std::string_view text : REMOTE_ORIGIN_PATTERNS) {
-    grants.push_back(CommandGrant{.scope = std::nullopt,
-                                  .windows = window_patterns(where),
-                                  .webviews = {},
-                                  .origin = RemoteOrigin{std::string(text), nullptr}});
+    grants.push_back(
+        CommandGrant{.scope = std::nullopt,
+                     .windows = window_patterns(where),
+                     .webviews = {},
+                     .origin = RemoteOrigin{std::string(text), origin_pattern(text, where)}});
   }
 }
 
@@ -123,7 +135,7 @@ bool origin_matches(const CallOrigin& origin, const CallSite& call) {
     return call.local;
   }
   const auto& remote = std::get<RemoteOrigin>(origin);
-  return !call.local && remote.pattern != nullptr;
+  return !call.local && remote.pattern != nullptr && remote.pattern->test(call.address);
 }
 
 bool any_matches(const std::vector<platform::GlobPattern>& patterns, std::string_view label) {
