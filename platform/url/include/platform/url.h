@@ -95,20 +95,22 @@ using UrlPath = std::variant<std::vector<std::string>, std::string>;
 // The URL record. A default-constructed record is the Standard's "new URL":
 // every text empty, host, port, query and fragment null, an empty path list.
 struct UrlRecord {
-  std::string scheme;
-  std::string username;
-  std::string password;
-  std::optional<Host> host;
-  std::optional<std::uint16_t> port;
-  UrlPath path;
-  std::optional<std::string> query;
-  std::optional<std::string> fragment;
+  std::string scheme{};
+  std::string username{};
+  std::string password{};
+  std::optional<Host> host{};
+  std::optional<std::uint16_t> port{};
+  UrlPath path{};
+  std::optional<std::string> query{};
+  std::optional<std::string> fragment{};
 
   friend bool operator==(const UrlRecord&, const UrlRecord&) = default;
 };
 
-// The states of the basic URL parser; the ones from `scheme_start` on can be
-// given as a state override.
+// The states of the basic URL parser, each of which can be given as a state
+// override: the URL API's setters start in `scheme_start`, `host`, `hostname`,
+// `port`, `path_start`, `query` or `fragment`; URL Pattern canonicalisation
+// also in `opaque_path`.
 enum class UrlParserState {
   scheme_start,
   scheme,
