@@ -7,7 +7,7 @@
 
 #include "code_points.h"
 #include "platform/url.h"
-#include "url_path.h"
+#include "record.h"
 
 namespace korvane::platform {
 
@@ -179,7 +179,7 @@ class Parser {
         if (special() != is_special_scheme(candidate)) {
           return Flow::stop;
         }
-        if ((url_has_credentials() || url_.port) && candidate == "file") {
+        if ((detail::includes_credentials(url_) || url_.port) && candidate == "file") {
           return Flow::stop;
         }
         if (url_.scheme == "file" && url_.host && url_.host->kind == HostKind::empty) {
@@ -381,7 +381,7 @@ class Parser {
       if (special() && buffer_.empty()) {
         return failure("the URL has no host");
       }
-      if (overridden() && buffer_.empty() && (url_has_credentials() || url_.port)) {
+      if (overridden() && buffer_.empty() && (detail::includes_credentials(url_) || url_.port)) {
         return failure("a URL with credentials or a port needs a host");
       }
       auto parsed = parse_host(detail::encode_utf8(buffer_), !special());
@@ -636,8 +636,6 @@ class Parser {
     }
     return Flow::next;
   }
-
-  bool url_has_credentials() const { return !url_.username.empty() || !url_.password.empty(); }
 
   std::u32string input_;
   const UrlRecord* base_;

@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "url_path.h"
+#include "record.h"
 
 namespace korvane::platform {
 
@@ -161,7 +161,7 @@ Origin Url::origin() const {
 }
 
 bool Url::includes_credentials() const {
-  return !record_.username.empty() || !record_.password.empty();
+  return detail::includes_credentials(record_);
 }
 
 bool Url::cannot_have_username_password_port() const {

@@ -1,5 +1,5 @@
 #pragma once
-// Helpers for a URL's path shared by the parser and the URL API.
+// Helpers on the URL record shared by the parser and the URL API.
 
 #include <string>
 #include <string_view>
@@ -9,6 +9,11 @@
 #include "platform/url.h"
 
 namespace korvane::platform::detail {
+
+// A username or a password is set.
+inline bool includes_credentials(const UrlRecord& url) {
+  return !url.username.empty() || !url.password.empty();
+}
 
 // The path segments of a URL that has no opaque path.
 inline std::vector<std::string>& segments(UrlRecord& url) {
