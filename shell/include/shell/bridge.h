@@ -1,0 +1,58 @@
+// The page bridge. A page calls `__WEBSHELL__.core.invoke(cmd, args)`; the
+// core page script hands `cmd` and `args` to `window.__WEBSHELL_IPC__`, a
+// function the backend defines before any other script (see
+// `bridge_prelude`), which adds the process's key and posts the message
+// {"key": …, "cmd": …, "args": …} to the backend. The backend parses it,
+// adds what it knows of the caller (the calling frame's address, the labels
+// of its window and web view) and calls `handle_bridge_call`. The reply goes
+// back as {"ok": true, "value": …} or {"ok": false, "value": "error text"};
+// no reply at all for a call with a wrong key.
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "shell/app.h"
+#include "shell/builder.h"
+#include "shell/error.h"
+
+namespace korvane::shell {
+
+struct BridgeRequest {
+  std::string key;      // as the page sent it
+  std::string command;  // "plugin:window|is_fullscreen"
+  nlohmann::json args = nlohmann::json::object();
+  std::string frame_url;  // the calling frame's address (or the request's Origin)
+  std::string window_label;
+  std::string webview_label;
+};
+
+struct BridgeReply {
+  bool ok = false;
+  nlohmann::json value;  // the answer, or the error text
+  friend bool operator==(const BridgeReply&, const BridgeReply&) = default;
+};
+
+// Reads a posted message; the caller fills in frame_url and the labels.
+Result<BridgeRequest> parse_bridge_message(std::string_view message);
+std::string encode_bridge_reply(const BridgeReply& reply);
+
+// The script that every page gets first: defines `window.__WEBSHELL_IPC__`
+// (not writable) over `post`, a JavaScript expression for a function that
+// takes the message text and returns a promise of the reply text. The
+// function has the properties `windowLabel` and `webviewLabel`.
+std::string bridge_prelude(const BridgeKey& key, std::string_view post,
+                           std::string_view window_label, std::string_view webview_label);
+
+// Runs one call through the whole handling: key check (a mismatch writes one
+// line on standard error and gives no reply), origin classification, access
+// check, module dispatch. Refusals and failures are replies, never logged.
+std::optional<BridgeReply> handle_bridge_call(App& app, const BridgeRequest& request);
+
+// Whether the calling frame is one of the shell's own pages: the scheme and
+// host of LOCAL_PAGE_ADDRESS. Every other caller is remote.
+bool is_local_address(std::string_view frame_url);
+
+}  // namespace korvane::shell

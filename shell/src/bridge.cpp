@@ -1,0 +1,146 @@
+#include "shell/bridge.h"
+
+#include <fmt/format.h>
+
+#include <cstdio>
+#include <utility>
+
+#include "context/app_context.h"
+#include "platform/url.h"
+#include "shell/backend.h"
+
+namespace korvane::shell {
+namespace {
+
+constexpr std::string_view PLUGIN_PREFIX = "plugin:";
+constexpr std::string_view CHANNEL_FETCH = "plugin:__WEBSHELL_CHANNEL__|fetch";
+
+bool same_key(std::string_view sent, const std::string& expected) {
+  if (sent.size() != expected.size())
+    return false;
+  unsigned char difference = 0;
+  for (std::size_t i = 0; i < sent.size(); ++i) {
+    difference |= static_cast<unsigned char>(sent[i] ^ expected[i]);
+  }
+  return difference == 0;
+}
+
+BridgeReply refusal(std::string text) {
+  return BridgeReply{false, std::move(text)};
+}
+
+BridgeReply dispatch(App& app, const BridgeRequest& request, std::string_view module_name,
+                     std::string_view command, const std::vector<context::CommandGrant>& grants) {
+  auto& modules = app.core().modules;
+  const auto module = modules.find(module_name);
+  if (module == modules.end())
+    return refusal(fmt::format("plugin {} not found", module_name));
+  const auto handler = module->second.find(command);
+  if (handler == module->second.end())
+    return refusal(fmt::format("Command {} not found", command));
+  auto window = app.get_window(request.window_label);
+  if (!window)
+    return refusal(fmt::format("window `{}` not found", request.window_label));
+  const Invocation invocation{app,          *window, request.webview_label, std::string(command),
+                              request.args, grants};
+  try {
+    auto result = handler->second(invocation);
+    if (!result)
+      return refusal(result.error().message);
+    return BridgeReply{true, std::move(*result)};
+  } catch (const nlohmann::json::exception& error) {
+    return refusal(fmt::format("invalid args for command {}: {}", command, error.what()));
+  }
+}
+
+}  // namespace
+
+Result<BridgeRequest> parse_bridge_message(std::string_view message) {
+  const auto json = nlohmann::json::parse(message, nullptr, false);
+  if (json.is_discarded() || !json.is_object())
+    return fail("page-bridge message is not an object");
+  const auto key = json.find("key");
+  const auto cmd = json.find("cmd");
+  if (key == json.end() || !key->is_string() || cmd == json.end() || !cmd->is_string()) {
+    return fail("page-bridge message lacks its key or command");
+  }
+  BridgeRequest request;
+  request.key = key->get<std::string>();
+  request.command = cmd->get<std::string>();
+  if (const auto args = json.find("args"); args != json.end() && !args->is_null()) {
+    request.args = *args;
+  }
+  return request;
+}
+
+std::string encode_bridge_reply(const BridgeReply& reply) {
+  return nlohmann::json{{"ok", reply.ok}, {"value", reply.value}}.dump(
+      -1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::string bridge_prelude(const BridgeKey& key, std::string_view post,
+                           std::string_view window_label, std::string_view webview_label) {
+  const auto text = [](std::string_view value) {
+    return nlohmann::json(std::string(value))
+        .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  };
+  return fmt::format(
+      "(function () {{\n"
+      "  var post = {};\n"
+      "  var ipc = function (cmd, args) {{\n"
+      "    var message = JSON.stringify({{key: {}, cmd: cmd, args: args === undefined ? {{}} : "
+      "args}});\n"
+      "    return Promise.resolve(post(message)).then(function (reply) {{\n"
+      "      return typeof reply === \"string\" ? JSON.parse(reply) : reply;\n"
+      "    }});\n"
+      "  }};\n"
+      "  Object.defineProperty(ipc, \"windowLabel\", {{value: {}}});\n"
+      "  Object.defineProperty(ipc, \"webviewLabel\", {{value: {}}});\n"
+      "  Object.defineProperty(window, \"__WEBSHELL_IPC__\", {{value: Object.freeze(ipc)}});\n"
+      "}})();\n",
+      post, text(key.hex()), text(window_label), text(webview_label));
+}
+
+bool is_local_address(std::string_view frame_url) {
+  const auto url = platform::parse_url(frame_url);
+  if (!url)
+    return false;
+  const auto local = platform::parse_url(LOCAL_PAGE_ADDRESS);
+  return local && url->record().scheme == local->record().scheme &&
+         url->hostname() == local->hostname() && url->port() == local->port();
+}
+
+std::optional<BridgeReply> handle_bridge_call(App& app, const BridgeRequest& request) {
+  auto& core = app.core();
+  if (!same_key(request.key, core.assembly.key.hex())) {
+    std::fputs("page-bridge call dropped: it carries a wrong key\n", stderr);
+    return std::nullopt;
+  }
+  const std::string_view key = request.command;
+  if (!key.starts_with(PLUGIN_PREFIX))
+    return refusal(fmt::format("Command {} not found", key));
+
+  const context::CallSite call{.local = is_local_address(request.frame_url),
+                               .address = request.frame_url,
+                               .window_label = request.window_label,
+                               .webview_label = request.webview_label};
+  std::vector<context::CommandGrant> grants;
+  bool denied = false;
+  {
+    const std::lock_guard lock(core.access_lock);
+    const auto& authority = core.context->authority;
+    denied = !context::matching_grants(authority.denied_commands, key, call).empty();
+    if (!denied)
+      grants = context::matching_grants(authority.allowed_commands, key, call);
+  }
+  if (denied || (grants.empty() && key != CHANNEL_FETCH)) {
+    return refusal(fmt::format("Command {} not allowed by ACL", key));
+  }
+  const std::string_view rest = key.substr(PLUGIN_PREFIX.size());
+  const std::size_t bar = rest.find('|');
+  const std::string_view module = rest.substr(0, bar);
+  const std::string_view command = bar == std::string_view::npos ? "" : rest.substr(bar + 1);
+  return dispatch(app, request, module, command, grants);
+}
+
+}  // namespace korvane::shell

@@ -1,0 +1,159 @@
+#include <fmt/format.h>
+
+#include <set>
+#include <utility>
+
+#include "bridge/scripts.h"
+#include "context/app_context.h"
+#include "modules.h"
+#include "shell/app.h"
+#include "shell/backend.h"
+#include "shell/bridge.h"
+#include "shell/paths.h"
+
+namespace korvane::shell {
+namespace detail {
+namespace {
+
+constexpr std::string_view QUIT_ITEM = "webshell:quit";
+
+}  // namespace
+
+Core::Core() = default;
+Core::~Core() = default;
+
+Result<std::unique_ptr<Core>> build_core(Assembly&& assembly, context::AppContext&& context) {
+  auto core = std::make_unique<Core>();
+  core->context = std::make_unique<context::AppContext>(std::move(context));
+  for (const auto& facility : assembly.facilities) {
+    if (facility.name.empty())
+      return fail("a facility has no name");
+    if (!core->modules.emplace(facility.name, facility.commands).second) {
+      return fail(fmt::format("facility `{}` is registered twice", facility.name));
+    }
+  }
+  for (auto& [name, commands] : builtin_modules()) {
+    if (!core->modules.emplace(name, std::move(commands)).second) {
+      return fail(fmt::format("facility `{}` takes the name of a module of the shell", name));
+    }
+  }
+  core->assembly = std::move(assembly);
+  return core;
+}
+
+MenuBar default_menu_bar(App& app) {
+  const auto& name = app.context().config.product_name;
+  MenuItem quit{std::string(QUIT_ITEM), "Quit", true, "CmdOrCtrl+Q",
+                parse_accelerator("CmdOrCtrl+Q")};
+  Submenu menu{fmt::format("submenu-{}", app.core().next_menu_id++),
+               name.value_or("Application"),
+               true,
+               {std::move(quit)}};
+  return MenuBar{{std::move(menu)}};
+}
+
+Result<void> setup_facilities(App& app) {
+  for (auto& facility : app.core().assembly.facilities) {
+    if (!facility.setup)
+      continue;
+    if (auto ok = facility.setup(app); !ok) {
+      return fail(fmt::format("facility `{}` failed to set up: {}", facility.name, ok.error()));
+    }
+  }
+  return {};
+}
+
+Result<void> run_setup_hook(App& app) {
+  auto& hook = app.core().assembly.setup;
+  if (!hook)
+    return {};
+  return hook(app);
+}
+
+void notify_window_ready(App& app, const Window& window) {
+  for (auto& facility : app.core().assembly.facilities) {
+    if (facility.window_ready)
+      facility.window_ready(app, window);
+  }
+}
+
+void notify_window_event(App& app, const Window& window, const WindowEvent& event) {
+  for (auto& facility : app.core().assembly.facilities) {
+    if (facility.window_event)
+      facility.window_event(app, window, event);
+  }
+}
+
+void notify_run_event(App& app, RunEvent event) {
+  auto& core = app.core();
+  if (event == RunEvent::Exit) {
+    if (core.exit_sent)
+      return;
+    core.exit_sent = true;
+  }
+  for (auto& facility : core.assembly.facilities) {
+    if (facility.run_event)
+      facility.run_event(app, event);
+  }
+}
+
+bool activate_menu_item(App& app, std::string_view id) {
+  auto& core = app.core();
+  if (!core.menu)
+    return false;
+  MenuEntry* entry = find_menu_entry(*core.menu, id);
+  if (!entry)
+    return false;
+  if (auto* check = std::get_if<CheckMenuItem>(entry)) {
+    check->checked = !check->checked;
+  } else if (!std::holds_alternative<MenuItem>(*entry)) {
+    return false;
+  }
+  if (id == QUIT_ITEM) {
+    app.exit();
+    return true;
+  }
+  const MenuEvent event{std::string(id)};
+  for (auto& hook : core.assembly.menu_event_hooks)
+    hook(app, event);
+  return true;
+}
+
+std::vector<InitializationScript> document_start_scripts(const Core& core,
+                                                         const WindowConfig& config,
+                                                         std::string_view post) {
+  std::vector<InitializationScript> scripts;
+  scripts.push_back({bridge_prelude(core.assembly.key, post, config.label, config.label), false});
+  const auto& context = *core.context;
+  if (context.config.app_settings.global_bridge) {
+    if (context.bridge_scripts) {
+      for (auto script : *context.bridge_scripts)
+        scripts.push_back({std::string(script), false});
+    } else {
+      scripts.push_back({std::string(bridge::core_script), false});
+      for (const auto& facility : core.assembly.facilities) {
+        if (facility.bridge_script)
+          scripts.push_back({std::string(*facility.bridge_script), false});
+      }
+    }
+  }
+  scripts.insert(scripts.end(), config.initialization_scripts.begin(),
+                 config.initialization_scripts.end());
+  return scripts;
+}
+
+}  // namespace detail
+
+std::optional<MenuBar> App::menu() const {
+  return core_->menu;
+}
+
+Result<std::filesystem::path> App::app_config_dir() const {
+  return shell::app_config_dir(core_->context->config.identifier);
+}
+
+const context::AppContext& App::context() const {
+  return *core_->context;
+}
+
+}  // namespace korvane::shell
