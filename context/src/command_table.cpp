@@ -8,6 +8,7 @@
 #include "context/authority.h"
 #include "fault.h"
 #include "grants.h"
+#include "platform/url.h"
 #include "platform/urlpattern.h"
 
 namespace korvane::context {
@@ -130,18 +131,40 @@ void append_block(std::vector<CommandGrant>& grants, const std::source_location&
   }
 }
 
-bool origin_matches(const CallOrigin& origin, const CallSite& call) {
+// The calling frame's address, parsed once for all the grants of a key; none
+// for a local call or an address that does not parse, which no remote
+// pattern matches.
+std::optional<platform::Url> caller_address(const CallSite& call) {
+  if (call.local) {
+    return std::nullopt;
+  }
+  auto url = platform::parse_url(call.address);
+  if (!url) {
+    return std::nullopt;
+  }
+  return std::move(*url);
+}
+
+bool origin_matches(const CallOrigin& origin, bool local,
+                    const std::optional<platform::Url>& address) {
   if (std::holds_alternative<LocalOrigin>(origin)) {
-    return call.local;
+    return local;
   }
   const auto& remote = std::get<RemoteOrigin>(origin);
-  return !call.local && remote.pattern != nullptr && remote.pattern->test(call.address);
+  return !local && address && remote.pattern != nullptr && remote.pattern->test(*address);
 }
 
 bool any_matches(const std::vector<platform::GlobPattern>& patterns, std::string_view label) {
   return std::ranges::any_of(patterns, [&](const platform::GlobPattern& pattern) {
     return platform::glob_matches(pattern, label);
   });
+}
+
+bool grant_matches(const CommandGrant& grant, const CallSite& call,
+                   const std::optional<platform::Url>& address) {
+  return origin_matches(grant.origin, call.local, address) &&
+         (any_matches(grant.webviews, call.webview_label) ||
+          any_matches(grant.windows, call.window_label));
 }
 
 }  // namespace
@@ -174,8 +197,7 @@ AllowedCommandTable build_allowed_command_table(const PermissionManifests& manif
 }
 
 bool grant_matches(const CommandGrant& grant, const CallSite& call) {
-  return origin_matches(grant.origin, call) && (any_matches(grant.webviews, call.webview_label) ||
-                                                any_matches(grant.windows, call.window_label));
+  return grant_matches(grant, call, caller_address(call));
 }
 
 std::vector<CommandGrant> matching_grants(const AllowedCommandTable& table, std::string_view key,
@@ -185,8 +207,9 @@ std::vector<CommandGrant> matching_grants(const AllowedCommandTable& table, std:
   if (entry == table.end()) {
     return kept;
   }
+  const auto address = caller_address(call);
   for (const CommandGrant& grant : entry->second) {
-    if (grant_matches(grant, call)) {
+    if (grant_matches(grant, call, address)) {
       kept.push_back(grant);
     }
   }

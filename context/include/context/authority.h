@@ -98,7 +98,9 @@ struct CallSite {
 // window patterns matches the caller's labels.
 bool grant_matches(const CommandGrant& grant, const CallSite& call);
 
-// Copies of the grants under `key` that match the call, in table order.
+// Copies of the grants under `key` that match the call, in table order. The
+// address is parsed once for all of them; one that does not parse matches no
+// remote origin.
 std::vector<CommandGrant> matching_grants(const AllowedCommandTable& table, std::string_view key,
                                           const CallSite& call);
 
