@@ -23,7 +23,7 @@ std::span<const std::string_view> bridge_script_list() {
   return scripts;
 }
 
-IconImage default_window_icon() {
+IconImage window_icon() {
   const auto& bytes = icons::window_icon_rgba;
   return IconImage{.rgba = {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()},
                    .width = icons::WINDOW_ICON_SIZE,
@@ -130,7 +130,7 @@ void build_app_context(AppContext& out, std::source_location where) {
                               .bundle_settings = std::move(bundle_settings),
                               .plugin_settings = std::move(plugin_settings)},
       .assets = std::move(assets),
-      .default_window_icon = default_window_icon(),
+      .default_window_icon = window_icon(),
       .app_icon = std::nullopt,
       .package_info = std::move(package_info),
       .pattern = IsolationPattern::Brownfield,

@@ -176,22 +176,25 @@ AllowedCommandTable build_allowed_command_table(const PermissionManifests& manif
     expansion.expand(name);
   }
 
-  std::map<std::string, std::size_t> blocks;
+  // The key of each block, in the order the grant reaches them.
+  std::vector<std::string> block_keys;
   for (const Reached& reached : expansion.reached()) {
     for (const std::string& command : reached.rule->commands.allow) {
-      ++blocks[command_key(reached.module, command)];
+      block_keys.push_back(command_key(reached.module, command));
     }
+  }
+  std::map<std::string_view, std::size_t> blocks;
+  for (const std::string& key : block_keys) {
+    ++blocks[key];
   }
   AllowedCommandTable table;
   for (const auto& [key, count] : blocks) {
     std::vector<CommandGrant> grants;
     grants.reserve(count * BLOCK_SIZE);
-    table.emplace(key, std::move(grants));
+    table.emplace(std::string(key), std::move(grants));
   }
-  for (const Reached& reached : expansion.reached()) {
-    for (const std::string& command : reached.rule->commands.allow) {
-      append_block(table.find(command_key(reached.module, command))->second, where);
-    }
+  for (const std::string& key : block_keys) {
+    append_block(table.find(key)->second, where);
   }
   return table;
 }

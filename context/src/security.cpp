@@ -17,7 +17,7 @@ constexpr std::string_view MEDIA_SRC = "; media-src https://*.";
 constexpr std::string_view CONNECT_SRC = "; connect-src https://*.";
 constexpr std::string_view FRAME_SRC = "; frame-src https://*.";
 constexpr std::string_view SUBDOMAINS_OF = " https://*.";
-constexpr std::string_view HOST = " https://";
+constexpr std::string_view HOST_SOURCE = " https://";
 
 }  // namespace
 
@@ -29,6 +29,6 @@ const std::string_view CONTENT_SECURITY_POLICY =
                    MEDIA_SRC, MEDIA_DOMAIN, SUBDOMAINS_OF, SITE_DOMAIN,  //
                    CONNECT_SRC, SITE_DOMAIN, SUBDOMAINS_OF, COMPANY_DOMAIN, SUBDOMAINS_OF,
                    MEDIA_DOMAIN,  //
-                   FRAME_SRC, SITE_DOMAIN, HOST, SIGNIN_HOST>;
+                   FRAME_SRC, SITE_DOMAIN, HOST_SOURCE, SIGNIN_HOST>;
 
 }  // namespace korvane::context
