@@ -6,6 +6,32 @@
 #include <array>
 
 namespace korvane::platform::urlpattern {
+namespace {
+
+bool is_lone_full_wildcard(const std::vector<Part>& parts) {
+  return parts.size() == 1 && parts[0].type == PartType::full_wildcard &&
+         parts[0].modifier == Modifier::none && parts[0].prefix.empty() && parts[0].suffix.empty();
+}
+
+bool is_fixed_text(const std::vector<Part>& parts) {
+  return std::ranges::all_of(parts, [](const Part& part) {
+    return part.type == PartType::fixed_text && part.modifier == Modifier::none;
+  });
+}
+
+}  // namespace
+
+bool CompiledComponent::matches(std::string_view text) const {
+  switch (kind) {
+    case Kind::any:
+      return true;
+    case Kind::exact:
+      return text == exact;
+    case Kind::regex:
+      break;
+  }
+  return re2::RE2::FullMatch(text, *regex);
+}
 
 std::expected<CompiledComponent, std::string> compile_component(std::string_view input,
                                                                 EncodingCallback encode,
@@ -14,7 +40,20 @@ std::expected<CompiledComponent, std::string> compile_component(std::string_view
   if (!parts)
     return std::unexpected(parts.error());
   CompiledComponent component;
+  component.pattern_string = generate_pattern_string(*parts, options);
   component.regular_expression = generate_regular_expression(*parts, options);
+  component.has_regexp_groups =
+      std::ranges::any_of(*parts, [](const Part& part) { return part.type == PartType::regexp; });
+  if (is_lone_full_wildcard(*parts)) {
+    component.kind = CompiledComponent::Kind::any;
+    return component;
+  }
+  if (is_fixed_text(*parts)) {
+    component.kind = CompiledComponent::Kind::exact;
+    for (const Part& part : *parts)
+      component.exact += part.value;
+    return component;
+  }
   RE2::Options re2_options;
   re2_options.set_log_errors(false);
   component.regex = std::make_unique<re2::RE2>(component.regular_expression, re2_options);
@@ -22,18 +61,14 @@ std::expected<CompiledComponent, std::string> compile_component(std::string_view
     return std::unexpected(fmt::format("RE2 cannot compile the regular expression \"{}\": {}",
                                        component.regular_expression, component.regex->error()));
   }
-  component.pattern_string = generate_pattern_string(*parts, options);
-  component.has_regexp_groups =
-      std::ranges::any_of(*parts, [](const Part& part) { return part.type == PartType::regexp; });
   return component;
 }
 
-bool matches_a_special_scheme(const re2::RE2& protocol) {
+bool matches_a_special_scheme(const CompiledComponent& protocol) {
   constexpr std::array<std::string_view, 6> kSpecialSchemes = {"ftp",   "file", "http",
                                                                "https", "ws",   "wss"};
-  return std::ranges::any_of(kSpecialSchemes, [&](std::string_view scheme) {
-    return re2::RE2::FullMatch(scheme, protocol);
-  });
+  return std::ranges::any_of(kSpecialSchemes,
+                             [&](std::string_view scheme) { return protocol.matches(scheme); });
 }
 
 }  // namespace korvane::platform::urlpattern

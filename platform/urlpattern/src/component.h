@@ -1,4 +1,5 @@
-// One component of a URL pattern: its pattern string compiled for RE2.
+// One component of a URL pattern, compiled: its normalised pattern string,
+// its regular expression, and how a component text is matched.
 #pragma once
 
 #include <re2/re2.h>
@@ -15,8 +16,16 @@ namespace korvane::platform::urlpattern {
 struct CompiledComponent {
   std::string pattern_string;
   std::string regular_expression;
-  std::unique_ptr<re2::RE2> regex;
   bool has_regexp_groups = false;
+
+  // A lone "*" matches any text and fixed text matches itself, so neither
+  // needs RE2; every other pattern runs its regular expression.
+  enum class Kind { any, exact, regex };
+  Kind kind = Kind::regex;
+  std::string exact;
+  std::unique_ptr<re2::RE2> regex;
+
+  bool matches(std::string_view text) const;
 };
 
 std::expected<CompiledComponent, std::string> compile_component(std::string_view input,
@@ -25,6 +34,6 @@ std::expected<CompiledComponent, std::string> compile_component(std::string_view
 
 // True when the compiled protocol component matches one of the special
 // schemes (ftp, file, http, https, ws, wss).
-bool matches_a_special_scheme(const re2::RE2& protocol);
+bool matches_a_special_scheme(const CompiledComponent& protocol);
 
 }  // namespace korvane::platform::urlpattern

@@ -275,7 +275,7 @@ class ConstructorStringParser {
         compile_component(make_component_string(), canonicalize_protocol, kDefaultOptions);
     if (!protocol)
       return std::unexpected("the protocol component: " + protocol.error());
-    return matches_a_special_scheme(*protocol->regex);
+    return matches_a_special_scheme(*protocol);
   }
 
   std::u32string input_;

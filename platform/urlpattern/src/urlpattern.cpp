@@ -1,7 +1,6 @@
 #include "platform/urlpattern.h"
 
 #include <fmt/format.h>
-#include <re2/re2.h>
 
 #include "canonicalize.h"
 #include "component.h"
@@ -155,11 +154,8 @@ struct UrlPatternBuilder {
                     .error();
         return;
       }
-      auto& slot = pattern->components_[static_cast<std::size_t>(which)];
-      slot.pattern_string = std::move(compiled->pattern_string);
-      slot.regular_expression = std::move(compiled->regular_expression);
-      slot.regex = std::move(compiled->regex);
-      slot.has_regexp_groups = compiled->has_regexp_groups;
+      pattern->components_[static_cast<std::size_t>(which)] =
+          std::make_unique<const CompiledComponent>(std::move(*compiled));
     };
 
     using namespace urlpattern;
@@ -173,7 +169,7 @@ struct UrlPatternBuilder {
     compile(UrlComponent::port, *processed.port, canonicalize_port, kDefaultOptions);
     if (error)
       return std::unexpected(*error);
-    if (matches_a_special_scheme(*pattern->components_[0].regex)) {
+    if (matches_a_special_scheme(*pattern->components_[0])) {
       compile(UrlComponent::pathname, *processed.pathname, canonicalize_pathname, kPathnameOptions);
     } else {
       compile(UrlComponent::pathname, *processed.pathname, canonicalize_opaque_pathname,
@@ -199,19 +195,20 @@ std::expected<UrlPatternPtr, UrlPatternError> compile_url_pattern(
   return UrlPatternBuilder::build(constructor_string, options);
 }
 
+UrlPattern::UrlPattern() = default;
 UrlPattern::~UrlPattern() = default;
 
 const std::string& UrlPattern::pattern_string(UrlComponent component) const {
-  return components_[static_cast<std::size_t>(component)].pattern_string;
+  return components_[static_cast<std::size_t>(component)]->pattern_string;
 }
 
 const std::string& UrlPattern::regular_expression(UrlComponent component) const {
-  return components_[static_cast<std::size_t>(component)].regular_expression;
+  return components_[static_cast<std::size_t>(component)]->regular_expression;
 }
 
 bool UrlPattern::has_regexp_groups() const {
   for (const auto& component : components_) {
-    if (component.has_regexp_groups)
+    if (component->has_regexp_groups)
       return true;
   }
   return false;
@@ -228,7 +225,7 @@ bool UrlPattern::test(const Url& url) const {
       record.scheme, record.username, record.password,           url.hostname(),
       url.port(),    url.pathname(),  record.query.value_or(""), record.fragment.value_or("")};
   for (std::size_t i = 0; i < kUrlComponentCount; ++i) {
-    if (!re2::RE2::FullMatch(values[i], *components_[i].regex))
+    if (!components_[i]->matches(values[i]))
       return false;
   }
   return true;

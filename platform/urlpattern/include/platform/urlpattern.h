@@ -26,11 +26,11 @@
 
 #include "platform/url.h"
 
-namespace re2 {
-class RE2;
-}
-
 namespace korvane::platform {
+
+namespace urlpattern {
+struct CompiledComponent;
+}
 
 // Why a text is not a URL pattern, e.g.
 // "invalid URL pattern \"https://(?=x)\": the hostname component: ...".
@@ -104,18 +104,12 @@ class UrlPattern {
   bool test(const Url& url) const;
 
  private:
-  struct Component {
-    std::string pattern_string;
-    std::string regular_expression;
-    std::unique_ptr<re2::RE2> regex;
-    bool has_regexp_groups = false;
-  };
   friend struct UrlPatternBuilder;
 
-  UrlPattern() = default;
+  UrlPattern();
 
   std::string text_;
-  std::array<Component, kUrlComponentCount> components_;
+  std::array<std::unique_ptr<const urlpattern::CompiledComponent>, kUrlComponentCount> components_;
 };
 
 }  // namespace korvane::platform
