@@ -190,6 +190,56 @@ TEST(UrlPattern, CanonicalisesFixedTextLikeTheUrlParser) {
   }
 }
 
+TEST(UrlPattern, NormalisesGroupsInPathPatterns) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"/(\\d+)", "/(\\d+)"}, {"/:a([^\\/]+?)", "/:a"}, {"/(.*)", "/*"},
+      {"/:a(.*)", "/:a(.*)"}, {"/x{/:a}", "/x/:a"},     {"/:a{b}", "{/:a}b"},
+      {"/{a}?", "/{a}?"},     {"/:a+/:b*", "/:a+/:b*"}, {"/a\\*b", "/a\\*b"},
+      {"/{x:c}*", "/{x:c}*"},
+  };
+  for (const auto& [path, expected] : cases) {
+    SCOPED_TRACE(path);
+    const auto pattern = compile_or_fail("https://example.com" + path);
+    ASSERT_NE(pattern, nullptr);
+    EXPECT_EQ(pattern->pattern_string(UrlComponent::pathname), expected);
+  }
+}
+
+TEST(UrlPattern, ModifiersAndGroupsMatchAsWritten) {
+  struct Case {
+    std::string text;
+    std::vector<std::string> matching;
+    std::vector<std::string> not_matching;
+  };
+  const std::vector<Case> cases = {
+      {"https://e.example/:a+", {"/x", "/x/y/z"}, {"/", "/x/"}},
+      {"https://e.example/:a*", {"/x", "/x/y"}, {"/", "/x/"}},
+      {"https://e.example/x/{y:a}*", {"/x/", "/x/ya", "/x/yayb"}, {"/x/y", "/x/ya/yb"}},
+      {"https://e.example/files/*.:ext",
+       {"/files/a.txt", "/files/a.b.txt"},
+       {"/files/a", "/files/a."}},
+      {"https://e.example/n/:id(\\d+)?", {"/n", "/n/42"}, {"/n/", "/n/x", "/n/42/1"}},
+      {"https://e.example/{foo}?bar", {"/bar", "/foobar"}, {"/fobar", "/foo"}},
+      {"https://e.example/a\\*b", {"/a*b"}, {"/ab", "/axb"}},
+      {"https://{*.}?example.com/*", {"//example.com/", "//a.example.com/"}, {"//xexample.com/"}},
+      {"https://e.example/?q=:v", {"/?q=a/b.c"}, {"/?q=", "/?p=a"}},
+      {"https://e.example/#:h(\\w+)", {"/#top"}, {"/#a-b", "/"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const auto pattern = compile_or_fail(c.text);
+    ASSERT_NE(pattern, nullptr);
+    const std::string origin = c.text.substr(0, c.text.find('/', 8));
+    const auto resolve = [&](const std::string& tail) {
+      return tail.starts_with("//") ? "https:" + tail : origin + tail;
+    };
+    for (const auto& tail : c.matching)
+      EXPECT_TRUE(pattern->test(resolve(tail))) << tail;
+    for (const auto& tail : c.not_matching)
+      EXPECT_FALSE(pattern->test(resolve(tail))) << tail;
+  }
+}
+
 TEST(UrlPattern, WideningOptionOpensPathQueryAndFragmentLeftUnset) {
   struct Case {
     std::string text;
