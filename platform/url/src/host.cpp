@@ -305,7 +305,8 @@ std::expected<Host, UrlError> parse_opaque_host(std::u32string_view input) {
   for (const char32_t c : input) {
     detail::append_percent_encoded(out, c, PercentEncodeSet::c0_control);
   }
-  return Host{HostKind::opaque, std::move(out)};
+  // An empty host is the empty string, whichever parser made it.
+  return Host{out.empty() ? HostKind::empty : HostKind::opaque, std::move(out)};
 }
 
 // ---- Domains ----

@@ -110,6 +110,7 @@ TEST(HostTest, ParsesEachKindOfHost) {
       {"[1:0:0:2:0:0:0:3]", false, HostKind::ipv6, "[1:0:0:2::3]"},
       {"[::ffff:192.168.0.1]", true, HostKind::ipv6, "[::ffff:c0a8:1]"},
       {"EX%41\xc3\xa9", true, HostKind::opaque, "EX%41%C3%A9"},
+      {"", true, HostKind::empty, ""},
   };
   for (const auto& c : cases) {
     const auto host = parse_host(c.input, c.is_opaque);
@@ -184,11 +185,14 @@ TEST(UrlTest, StateOverrideOnANewRecord) {
   }
 }
 
-TEST(UrlTest, StateOverrideRefusesTheWrongKindOfPath) {
+// States that would need a base URL or the other kind of path.
+TEST(UrlTest, StateOverrideRefusesWhatItCannotDo) {
   Url opaque(UrlRecord{.path = std::string{"x"}});
   EXPECT_FALSE(parse_with_state_override(opaque, "/a", UrlParserState::path_start));
+  EXPECT_FALSE(parse_with_state_override(opaque, "a", UrlParserState::file));
   Url listed(UrlRecord{.scheme = "https"});
   EXPECT_FALSE(parse_with_state_override(listed, "a", UrlParserState::opaque_path));
+  EXPECT_FALSE(parse_with_state_override(listed, "a", UrlParserState::relative));
 }
 
 TEST(UrlTest, SettersChangeWhatFits) {
@@ -207,6 +211,8 @@ TEST(UrlTest, SettersChangeWhatFits) {
       {"https://h/", &Url::set_username, "a b:@", "https://a%20b%3A%40@h/"},
       {"https://u@h/", &Url::set_password, "p", "https://u:p@h/"},
       {"file:///p", &Url::set_username, "u", "file:///p"},
+      {"sc://", &Url::set_username, "u", "sc://"},
+      {"sc:///p", &Url::set_port, "8", "sc:///p"},
       {"https://h/", &Url::set_host, "X:81", "https://x:81/"},
       {"https://h/", &Url::set_host, "x:99999", "https://x/"},
       {"https://h/", &Url::set_hostname, "x:81", "https://h/"},
