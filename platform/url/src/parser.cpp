@@ -702,8 +702,17 @@ std::expected<Url, UrlError> parse_url(std::string_view input, std::string_view 
 
 std::expected<void, UrlError> parse_with_state_override(Url& url, std::string_view input,
                                                         UrlParserState state) {
-  const bool wants_segments = state == State::path_start || state == State::path;
-  if (wants_segments && url.has_opaque_path()) {
+  // Without a base URL the relative states have nothing to resolve against;
+  // the path states need the kind of path the URL has.
+  const bool needs_base = state == State::special_relative_or_authority ||
+                          state == State::relative || state == State::relative_slash;
+  const bool writes_segments = state == State::path_or_authority || state == State::file ||
+                               state == State::file_slash || state == State::path_start ||
+                               state == State::path;
+  if (needs_base) {
+    return std::unexpected(UrlError{"this parser state needs a base URL"});
+  }
+  if (writes_segments && url.has_opaque_path()) {
     return std::unexpected(UrlError{"the URL has an opaque path, not path segments"});
   }
   if (state == State::opaque_path && !url.has_opaque_path()) {
