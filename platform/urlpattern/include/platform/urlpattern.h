@@ -48,8 +48,6 @@ struct UrlPatternInit {
   std::optional<std::string> pathname = {};
   std::optional<std::string> search = {};
   std::optional<std::string> hash = {};
-
-  friend bool operator==(const UrlPatternInit&, const UrlPatternInit&) = default;
 };
 
 // The Standard's constructor-string parser, on its own.
