@@ -1,0 +1,84 @@
+// The GTK backend's own records: the process-wide state behind the core
+// (`detail::Backend`) and the state of one window (`detail::WindowImpl`).
+// Everything here lives on the GTK main thread.
+#pragma once
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "gobject_ptr.h"
+#include "shell/backend.h"
+#include "shell/window.h"
+
+namespace korvane::shell::detail {
+
+struct WindowImpl {
+  Core* core = nullptr;
+  WindowConfig config;
+  // Null once the window is destroyed.
+  GtkWindow* window = nullptr;
+  WebKitWebView* webview = nullptr;
+  GtkWidget* layout = nullptr;  // the box that holds the menu bar over the web view
+  GtkWidget* menu_bar = nullptr;
+  gtk::GObjectPtr<GtkAccelGroup> accelerators;
+  // The check items of the menu bar by identifier, to keep their marks in
+  // step with the model.
+  std::map<std::string, GtkCheckMenuItem*, std::less<>> check_items;
+  // Menu items whose shortcut is an arrow key, which reaches them from the
+  // page (see scripts/arrow_keys.js) rather than as a GTK accelerator.
+  std::map<std::string, GtkWidget*, std::less<>> arrow_items;
+  // What the window manager last reported.
+  bool fullscreen = false;
+  bool keep_above = false;  // as last asked for
+  bool iconified = false;
+  std::optional<PhysicalPosition> last_position;
+  std::optional<PhysicalSize> last_size;
+};
+
+struct Backend {
+  Core* core = nullptr;
+  gtk::GObjectPtr<WebKitWebContext> web_context;
+  // Open windows in creation order.
+  std::vector<std::shared_ptr<WindowImpl>> windows;
+  bool loop_running = false;
+  bool exit_requested = false;
+};
+
+}  // namespace korvane::shell::detail
+
+namespace korvane::shell::gtk {
+
+// The backend of the running application. Fails when none is running.
+detail::Backend& backend_of(detail::Core& core);
+
+// Builds the GTK menu bar of `impl` from the installed model, replacing the
+// one it has.
+void rebuild_menu_bar(detail::WindowImpl& impl);
+
+// Sets every check item of every window to the mark the model holds.
+void sync_check_marks(detail::Backend& backend);
+
+// The window's key handling: the focused web view first, accelerators only
+// for keys it leaves unhandled.
+void connect_key_handling(detail::WindowImpl& impl);
+
+// Creates the user content (page-bridge transport, page scripts, arrow keys)
+// for a new web view of `impl`.
+gtk::GObjectPtr<WebKitUserContentManager> user_content_for(detail::WindowImpl& impl);
+
+// Registers the ipc and korvane schemes on the context.
+void register_schemes(detail::Backend& backend);
+
+// The shared record of an open window, or null once it is destroyed.
+std::shared_ptr<detail::WindowImpl> share(detail::Backend& backend, const detail::WindowImpl* impl);
+
+// The window that holds `webview`, or null.
+std::shared_ptr<detail::WindowImpl> window_of(detail::Backend& backend, WebKitWebView* webview);
+
+}  // namespace korvane::shell::gtk

@@ -1,0 +1,30 @@
+// Owning pointers for GLib and GObject values: the reference or allocation is
+// released when the pointer goes away.
+#pragma once
+
+#include <glib-object.h>
+
+#include <memory>
+
+namespace korvane::shell::gtk {
+
+struct GObjectUnref {
+  void operator()(gpointer object) const { g_object_unref(object); }
+};
+
+template <typename T>
+using GObjectPtr = std::unique_ptr<T, GObjectUnref>;
+
+struct GFree {
+  void operator()(gpointer memory) const { g_free(memory); }
+};
+
+using GCharPtr = std::unique_ptr<gchar, GFree>;
+
+struct GErrorFree {
+  void operator()(GError* error) const { g_error_free(error); }
+};
+
+using GErrorPtr = std::unique_ptr<GError, GErrorFree>;
+
+}  // namespace korvane::shell::gtk

@@ -1,0 +1,170 @@
+// Creating a window: a GtkWindow holding the menu bar over one WebKitWebView,
+// with the window-manager events the facilities follow.
+#include <fmt/format.h>
+
+#include <string>
+#include <utility>
+
+#include "backend_state.h"
+
+namespace korvane::shell::gtk {
+
+namespace {
+
+using detail::WindowImpl;
+
+std::string start_address(const WebviewUrl& url) {
+  if (const auto* remote = std::get_if<RemoteUrl>(&url))
+    return remote->url.href();
+  std::string path = std::get<AppUrl>(url).path;
+  if (path.starts_with('/'))
+    path.erase(0, 1);
+  return std::string(LOCAL_PAGE_ADDRESS) + path;
+}
+
+void apply_theme(Theme theme) {
+  // GTK has one theme for the whole application; the web view follows it
+  // for prefers-color-scheme.
+  g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme",
+               theme == Theme::Dark ? TRUE : FALSE, nullptr);
+}
+
+gboolean on_delete(GtkWidget*, GdkEvent*, gpointer data) {
+  auto& impl = *static_cast<WindowImpl*>(data);
+  App app(*impl.core);
+  const auto self = share(backend_of(*impl.core), &impl);
+  if (!self)
+    return TRUE;
+  detail::notify_window_event(app, Window(self), window_event::CloseRequested{});
+  if (self->window != nullptr)
+    gtk_widget_destroy(GTK_WIDGET(self->window));
+  return TRUE;
+}
+
+void on_destroy(GtkWidget* widget, gpointer data) {
+  auto& impl = *static_cast<WindowImpl*>(data);
+  auto& backend = backend_of(*impl.core);
+  const auto self = share(backend, &impl);
+  g_signal_handlers_disconnect_by_data(widget, data);
+  if (!self)
+    return;
+  if (impl.webview != nullptr) {
+    g_signal_handlers_disconnect_by_data(webkit_web_view_get_user_content_manager(impl.webview),
+                                         data);
+  }
+  impl.window = nullptr;
+  impl.webview = nullptr;
+  impl.menu_bar = nullptr;
+  impl.check_items.clear();
+  impl.arrow_items.clear();
+  std::erase(backend.windows, self);
+  App app(*impl.core);
+  detail::notify_window_event(app, Window(self), window_event::Destroyed{});
+  if (backend.windows.empty() && backend.loop_running && gtk_main_level() > 0)
+    gtk_main_quit();
+}
+
+gboolean on_configure(GtkWidget* widget, GdkEventConfigure* event, gpointer data) {
+  auto& impl = *static_cast<WindowImpl*>(data);
+  const int scale = gtk_widget_get_scale_factor(widget);
+  int x = 0;
+  int y = 0;
+  // The frame's origin, as the window manager placed it.
+  gtk_window_get_position(GTK_WINDOW(widget), &x, &y);
+  const PhysicalPosition position{x * scale, y * scale};
+  const PhysicalSize size{static_cast<std::uint32_t>(event->width * scale),
+                          static_cast<std::uint32_t>(event->height * scale)};
+  const auto self = share(backend_of(*impl.core), &impl);
+  if (!self)
+    return FALSE;
+  App app(*impl.core);
+  if (impl.last_position != position) {
+    impl.last_position = position;
+    detail::notify_window_event(app, Window(self), window_event::Moved{position});
+  }
+  if (impl.last_size != size) {
+    impl.last_size = size;
+    detail::notify_window_event(app, Window(self), window_event::Resized{size});
+  }
+  return FALSE;
+}
+
+gboolean on_window_state(GtkWidget*, GdkEventWindowState* event, gpointer data) {
+  auto& impl = *static_cast<WindowImpl*>(data);
+  impl.fullscreen = (event->new_window_state & GDK_WINDOW_STATE_FULLSCREEN) != 0;
+  impl.iconified = (event->new_window_state & GDK_WINDOW_STATE_ICONIFIED) != 0;
+  return FALSE;
+}
+
+}  // namespace
+
+}  // namespace korvane::shell::gtk
+
+namespace korvane::shell {
+
+Result<Window> WindowBuilder::build() {
+  using namespace gtk;
+  auto& core = app_->core();
+  if (core.backend == nullptr || gdk_display_get_default() == nullptr) {
+    return fail("windows need the running GTK application");
+  }
+  auto& backend = backend_of(core);
+  if (app_->get_window(config_.label)) {
+    return fail(fmt::format("a window labelled `{}` already exists", config_.label));
+  }
+
+  auto impl = std::make_shared<detail::WindowImpl>();
+  impl->core = &core;
+  impl->config = config_;
+  if (config_.theme)
+    apply_theme(*config_.theme);
+
+  GtkWindow* window = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
+  impl->window = window;
+  gtk_window_set_title(window, config_.title.c_str());
+  gtk_window_set_default_size(window, static_cast<int>(config_.inner_size.width),
+                              static_cast<int>(config_.inner_size.height));
+  if (config_.min_inner_size) {
+    GdkGeometry hints{};
+    hints.min_width = static_cast<int>(config_.min_inner_size->width);
+    hints.min_height = static_cast<int>(config_.min_inner_size->height);
+    gtk_window_set_geometry_hints(window, nullptr, &hints, GDK_HINT_MIN_SIZE);
+  }
+  const int scale = gtk_widget_get_scale_factor(GTK_WIDGET(window));
+  if (config_.position)
+    gtk_window_move(window, config_.position->x / scale, config_.position->y / scale);
+  gtk_window_set_resizable(window, config_.resizable);
+  gtk_window_set_decorated(window, config_.decorated);
+
+  impl->accelerators.reset(gtk_accel_group_new());
+  gtk_window_add_accel_group(window, impl->accelerators.get());
+
+  auto content = user_content_for(*impl);
+  impl->webview =
+      WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", backend.web_context.get(),
+                                   "user-content-manager", content.get(), nullptr));
+  impl->layout = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+  gtk_box_pack_end(GTK_BOX(impl->layout), GTK_WIDGET(impl->webview), TRUE, TRUE, 0);
+  gtk_container_add(GTK_CONTAINER(window), impl->layout);
+  rebuild_menu_bar(*impl);
+  gtk_widget_show_all(impl->layout);
+  gtk_widget_grab_focus(GTK_WIDGET(impl->webview));
+
+  gtk_widget_add_events(GTK_WIDGET(window), GDK_STRUCTURE_MASK);
+  g_signal_connect(window, "delete-event", G_CALLBACK(on_delete), impl.get());
+  g_signal_connect(window, "destroy", G_CALLBACK(on_destroy), impl.get());
+  g_signal_connect(window, "configure-event", G_CALLBACK(on_configure), impl.get());
+  g_signal_connect(window, "window-state-event", G_CALLBACK(on_window_state), impl.get());
+  connect_key_handling(*impl);
+
+  backend.windows.push_back(impl);
+  webkit_web_view_load_uri(impl->webview, start_address(config_.url).c_str());
+
+  Window handle(impl);
+  detail::notify_window_ready(*app_, handle);
+  if (config_.visible && impl->window != nullptr)
+    gtk_widget_show(GTK_WIDGET(impl->window));
+  return handle;
+}
+
+}  // namespace korvane::shell
