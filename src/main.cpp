@@ -1,7 +1,8 @@
-#include "logging/log.h"
+#include "app/app.h"
+#include "app/process.h"
 
+// The program reads no arguments.
 int main() {
-  korvane::logging::init_logger("info");
-  KV_LOG_INFO("korvane", "Starting Korvane application");
-  return 0;
+  korvane::prepare_process();
+  korvane::app_main();
 }

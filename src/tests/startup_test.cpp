@@ -1,0 +1,122 @@
+// The program started in a child process on the headless backend.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app_test/child_process.h"
+#include "app_test/log_capture.h"
+
+namespace korvane {
+namespace {
+
+using app_test::LogLine;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using ::testing::StartsWith;
+
+using Environment = std::map<std::string, std::optional<std::string>>;
+
+const LogLine BANNER{"INFO", "korvane", "Starting Korvane application"};
+const LogLine SETTING_UP{"INFO", "korvane", "Setting up application menus and window"};
+const LogLine SET_UP{"INFO", "korvane", "Application setup complete"};
+const LogLine THREAD_CREATED{"", "", "probe: thread created, stack 8388608"};
+const LogLine THREAD_DONE{"", "", "probe: thread done, name \"generated websh\""};
+
+class StartupTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    home_ = std::filesystem::temp_directory_path() /
+            ("korvane-startup-" + std::to_string(getpid()) + "-" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(home_);
+    std::filesystem::create_directories(home_);
+  }
+  void TearDown() override { std::filesystem::remove_all(home_); }
+
+  // The variables a plain start sees; `extra` adds to them or removes some.
+  app_test::ChildResult start(const Environment& extra = {},
+                              const std::vector<std::string>& arguments = {}) const {
+    Environment environment{
+        {"HOME", home_.string()},
+        {"XDG_CONFIG_HOME", (home_ / "config").string()},
+        {"KORVANE_LOG_STYLE", "never"},
+        {"PATH", std::getenv("PATH")},
+    };
+    for (const auto& [name, value] : extra) {
+      environment[name] = value;
+    }
+    return app_test::run_child(KORVANE_HEADLESS_PROGRAM, arguments, environment);
+  }
+
+  std::filesystem::path state_file() const {
+    return home_ / "config" / "com.korvane.desktop" / ".window-state.json";
+  }
+
+  static Environment probed(Environment extra = {}) {
+    extra["LD_PRELOAD"] = KORVANE_STARTUP_PROBE;
+    extra["ASAN_OPTIONS"] = "verify_asan_link_order=0";
+    return extra;
+  }
+
+  std::filesystem::path home_;
+};
+
+TEST_F(StartupTest, BannerComesFirstAndOneStartupThreadBuildsTheContext) {
+  const auto run = start(probed());
+  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_THAT(app_test::parse_log(run.err),
+              ElementsAre(BANNER, THREAD_CREATED, THREAD_DONE, SETTING_UP, SET_UP));
+}
+
+TEST_F(StartupTest, ArgumentsChangeNothing) {
+  const auto run = start({}, {"--help", "https://example.com/", "-v"});
+  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_THAT(app_test::parse_log(run.err), ElementsAre(BANNER, SETTING_UP, SET_UP));
+}
+
+TEST_F(StartupTest, WarnFilterHidesTheInfoLines) {
+  const auto run = start({{"KORVANE_LOG", "warn"}});
+  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_THAT(run.err, IsEmpty());
+}
+
+TEST_F(StartupTest, FailedBuildLogsAndExitsWithStatusOne) {
+  const auto run = start({{"KORVANE_HEADLESS_FAIL", "create_event_loop=no display"}});
+  EXPECT_EQ(run.exit_status, 1);
+  const auto lines = app_test::parse_log(run.err);
+  ASSERT_EQ(lines.size(), 2u) << run.err;
+  EXPECT_EQ(lines[0], BANNER);
+  EXPECT_EQ(lines[1].level, "ERROR");
+  EXPECT_EQ(lines[1].target, "korvane");
+  EXPECT_EQ(lines[1].message, "Failed to run Webshell application: no display");
+  EXPECT_FALSE(std::filesystem::exists(state_file()));
+}
+
+TEST_F(StartupTest, FailedBuildWithLoggingOffStillExitsWithStatusOne) {
+  const auto run = start({{"KORVANE_LOG", "off"}, {"KORVANE_HEADLESS_FAIL", "create_event_loop"}});
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_THAT(run.err, IsEmpty());
+}
+
+TEST_F(StartupTest, StartupThreadThatCannotBeCreatedAbortsAfterTheBanner) {
+  const auto run = start(probed({{"KORVANE_PROBE_FAIL", "1"}}));
+  EXPECT_EQ(run.signal, SIGABRT);
+  const auto lines = app_test::parse_log(run.err);
+  ASSERT_EQ(lines.size(), 3u) << run.err;
+  EXPECT_EQ(lines[0], BANNER);
+  EXPECT_EQ(lines[1], THREAD_CREATED);
+  EXPECT_THAT(lines[2].message,
+              StartsWith("unable to create thread with 8MiB stack: Resource temporarily "
+                         "unavailable"));
+  EXPECT_FALSE(std::filesystem::exists(state_file()));
+}
+
+}  // namespace
+}  // namespace korvane
