@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/app.h"
 #include "app/page_scripts.h"
 #include "app_test/log_capture.h"
 #include "app_test/session.h"
@@ -20,6 +21,7 @@ namespace headless = shell::headless;
 using app_test::LogLine;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using ::testing::IsEmpty;
 
 const LogLine SETTING_UP{"INFO", "korvane", "Setting up application menus and window"};
 const LogLine SET_UP{"INFO", "korvane", "Application setup complete"};
@@ -54,9 +56,14 @@ TEST(Setup, CreatesTheMainWindowWithBothPageScripts) {
                                  static_cast<std::uint32_t>(360 * scale)}));
   EXPECT_EQ(window->is_fullscreen(), false);
   EXPECT_EQ(window->is_always_on_top(), false);
-  EXPECT_THAT(headless::document_start_scripts(*window),
-              ElementsAre(shell::InitializationScript{std::string(THEME_SCRIPT), true},
-                          shell::InitializationScript{std::string(FULLSCREEN_SCRIPT), true}));
+  // After the page-bridge scripts: the theme script, then the fullscreen
+  // script, each for the main frame only.
+  const auto scripts = headless::document_start_scripts(*window);
+  ASSERT_GE(scripts.size(), 2u);
+  EXPECT_EQ(scripts[scripts.size() - 2].text, THEME_SCRIPT);
+  EXPECT_EQ(scripts.back().text, FULLSCREEN_SCRIPT);
+  EXPECT_TRUE(scripts[scripts.size() - 2].main_frame_only);
+  EXPECT_TRUE(scripts.back().main_frame_only);
 }
 
 TEST(Setup, PageScriptsAreTheSourceFilesBuiltAroundTheSiteDomain) {
@@ -67,17 +74,31 @@ TEST(Setup, PageScriptsAreTheSourceFilesBuiltAroundTheSiteDomain) {
   EXPECT_THAT(std::string(FULLSCREEN_SCRIPT), HasSubstr(domain));
 }
 
+struct FailureCase {
+  std::string operation;
+  bool program_menu_installed;
+};
+
 TEST(Setup, FailuresEndTheHookWithTheShellsError) {
-  for (const std::string operation : {"create_menu_entry", "set_menu", "build_window"}) {
-    SCOPED_TRACE(operation);
+  for (const auto& c : {FailureCase{"create_menu_entry", false}, FailureCase{"set_menu", false},
+                        FailureCase{"build_window", true}}) {
+    SCOPED_TRACE(c.operation);
     headless::clear_failures();
-    headless::inject_failure(operation, "boom");
+    auto builder = app_test::program_builder();
+    builder.setup([](shell::App&) -> shell::Result<void> { return {}; });
+    auto session = app_test::start_program(std::move(builder));
+    ASSERT_TRUE(session) << session.error().text();
+    shell::App& app = (*session)->app();
+
+    headless::inject_failure(c.operation, "boom");
     app_test::LogCapture capture;
-    auto session = app_test::start_program();
+    const auto set_up = setup_app(app);
     headless::clear_failures();
-    ASSERT_FALSE(session);
-    EXPECT_EQ(session.error().text(), "boom");
+    ASSERT_FALSE(set_up);
+    EXPECT_EQ(set_up.error().text(), "boom");
     EXPECT_THAT(capture.lines(), ElementsAre(SETTING_UP));
+    EXPECT_THAT(app.windows(), IsEmpty());
+    EXPECT_EQ(app.menu()->submenus.front().label == "View", c.program_menu_installed);
   }
 }
 

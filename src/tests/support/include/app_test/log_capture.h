@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,9 @@ struct LogLine {
   std::string target;
   std::string message;
   friend bool operator==(const LogLine&, const LogLine&) = default;
+  friend void PrintTo(const LogLine& line, std::ostream* out) {
+    *out << "[" << line.level << " " << line.target << "] " << line.message;
+  }
 };
 
 // Splits log text into records; a line that is not a log record is kept
