@@ -2,9 +2,11 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
+#include "bridge/scripts.h"
 #include "context/app_context.h"
 #include "platform/url.h"
 #include "shell/backend.h"
@@ -84,21 +86,26 @@ std::string bridge_prelude(const BridgeKey& key, std::string_view post,
     return nlohmann::json(std::string(value))
         .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   };
-  return fmt::format(
-      "(function () {{\n"
-      "  var post = {};\n"
-      "  var ipc = function (cmd, args) {{\n"
-      "    var message = JSON.stringify({{key: {}, cmd: cmd, args: args === undefined ? {{}} : "
-      "args}});\n"
-      "    return Promise.resolve(post(message)).then(function (reply) {{\n"
-      "      return typeof reply === \"string\" ? JSON.parse(reply) : reply;\n"
-      "    }});\n"
-      "  }};\n"
-      "  Object.defineProperty(ipc, \"windowLabel\", {{value: {}}});\n"
-      "  Object.defineProperty(ipc, \"webviewLabel\", {{value: {}}});\n"
-      "  Object.defineProperty(window, \"__WEBSHELL_IPC__\", {{value: Object.freeze(ipc)}});\n"
-      "}})();\n",
-      post, text(key.hex()), text(window_label), text(webview_label));
+  const std::pair<std::string_view, std::string> fills[] = {
+      {"__WEBSHELL_POST__", std::string(post)},
+      {"__WEBSHELL_KEY__", text(key.hex())},
+      {"__WEBSHELL_WINDOW_LABEL__", text(window_label)},
+      {"__WEBSHELL_WEBVIEW_LABEL__", text(webview_label)},
+  };
+  // One pass over the template, so that no filled-in text is read again.
+  const std::string_view in = bridge::prelude_template;
+  std::string script;
+  for (std::size_t i = 0; i < in.size();) {
+    const auto* fill = std::ranges::find_if(
+        fills, [&](const auto& f) { return in.substr(i).starts_with(f.first); });
+    if (fill == std::end(fills)) {
+      script += in[i++];
+    } else {
+      script += fill->second;
+      i += fill->first.size();
+    }
+  }
+  return script;
 }
 
 bool is_local_address(std::string_view frame_url) {

@@ -10,4 +10,9 @@ extern const std::string_view core_script;
 extern const std::string_view clipboard_script;
 extern const std::string_view window_state_script;
 
+// The shell's first script in every page, with the placeholders
+// __WEBSHELL_POST__, __WEBSHELL_KEY__, __WEBSHELL_WINDOW_LABEL__ and
+// __WEBSHELL_WEBVIEW_LABEL__ to fill in.
+extern const std::string_view prelude_template;
+
 }  // namespace korvane::bridge

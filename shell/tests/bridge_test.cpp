@@ -1,0 +1,206 @@
+// One page-bridge call through the whole handling, against the real context:
+// key check, origin, access check, module dispatch and the reply texts.
+#include "shell/bridge.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "context/app_context.h"
+#include "shell/builder.h"
+#include "shell/clipboard.h"
+#include "shell/headless.h"
+#include "shell/window.h"
+
+namespace korvane::shell {
+namespace {
+
+using nlohmann::json;
+
+constexpr std::string_view HOME = "https://www.youtube.com/watch?v=abc";
+constexpr std::string_view LOCAL = "korvane://localhost/index.html";
+
+// A facility whose one command answers how many grants reached it.
+Facility probe() {
+  Facility f;
+  f.name = "probe";
+  f.commands["grants"] = [](const Invocation& call) -> Result<json> {
+    return json(call.grants.size());
+  };
+  return f;
+}
+
+class BridgeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto context = context::run_context_build();
+    auto& authority = context.authority;
+    // Two extra rows: a probe command granted like is_fullscreen, and a
+    // denied entry for set_always_on_top, which the allowed table grants.
+    authority.allowed_commands["plugin:probe|grants"] =
+        authority.allowed_commands.at("plugin:window|is_fullscreen");
+    authority.denied_commands["plugin:window|set_always_on_top"] =
+        authority.allowed_commands.at("plugin:window|set_always_on_top");
+    Builder builder;
+    builder.facility(clipboard::facility()).facility(probe());
+    auto started = headless::start(std::move(builder), std::move(context));
+    ASSERT_TRUE(started) << started.error().message;
+    session_ = std::move(*started);
+    auto url = platform::parse_url("https://www.youtube.com");
+    for (const char* label : {"main", "Main", "main2", "other"}) {
+      ASSERT_TRUE(WindowBuilder(app(), label, RemoteUrl{*url}).build());
+    }
+  }
+
+  App& app() { return session_->app(); }
+
+  std::unique_ptr<headless::Session> session_;
+};
+
+struct Case {
+  std::string_view command;
+  std::string_view address;
+  std::string_view window;
+  std::optional<BridgeReply> expected;
+};
+
+BridgeReply ok(json value) {
+  return {true, std::move(value)};
+}
+BridgeReply refused(std::string text) {
+  return {false, std::move(text)};
+}
+BridgeReply not_allowed(std::string_view key) {
+  return refused("Command " + std::string(key) + " not allowed by ACL");
+}
+
+TEST_F(BridgeTest, CallsAreAllowedRefusedOrFailedByOriginWindowAndModule) {
+  const std::vector<Case> cases{
+      // The fullscreen page script's two calls from the site's pages.
+      {"plugin:window|is_fullscreen", HOME, "main", ok(false)},
+      {"plugin:window|set_fullscreen", HOME, "main", ok(nullptr)},
+      {"plugin:window|is_fullscreen", HOME, "main", ok(false)},
+      {"plugin:window|is_fullscreen", LOCAL, "main", ok(false)},
+      {"plugin:window|is_fullscreen", "https://youtube.com/", "main", ok(false)},
+      {"plugin:window|is_fullscreen", "https://m.youtube.com/feed", "main", ok(false)},
+      {"plugin:window|is_fullscreen", "https://accounts.google.com/signin", "main", ok(false)},
+      // Subdomains of the media and image domains at any depth; not the bare domains.
+      {"plugin:window|is_fullscreen", "https://a.b.googlevideo.com/", "main", ok(false)},
+      {"plugin:window|is_fullscreen", "https://googlevideo.com/", "main",
+       not_allowed("plugin:window|is_fullscreen")},
+      {"plugin:window|is_fullscreen", "https://i.ytimg.com/vi/x.jpg", "main", ok(false)},
+      {"plugin:window|is_fullscreen", "https://ytimg.com/", "main",
+       not_allowed("plugin:window|is_fullscreen")},
+      // Plain http, another host of the parent company, an unlisted frame,
+      // look-alike hosts, an address that does not parse.
+      {"plugin:window|is_fullscreen", "http://www.youtube.com/", "main",
+       not_allowed("plugin:window|is_fullscreen")},
+      {"plugin:window|is_fullscreen", "https://mail.google.com/", "main",
+       not_allowed("plugin:window|is_fullscreen")},
+      {"plugin:window|is_fullscreen", "https://example.com/embed", "main",
+       not_allowed("plugin:window|is_fullscreen")},
+      {"plugin:window|is_fullscreen", "https://www.youtube.com.evil.test/", "main",
+       not_allowed("plugin:window|is_fullscreen")},
+      {"plugin:window|is_fullscreen", "https://evil.test/?u=https://www.youtube.com/", "main",
+       not_allowed("plugin:window|is_fullscreen")},
+      {"plugin:window|is_fullscreen", "not an address", "main",
+       not_allowed("plugin:window|is_fullscreen")},
+      {"plugin:window|is_fullscreen", "korvane://elsewhere/index.html", "main",
+       not_allowed("plugin:window|is_fullscreen")},
+      // Query and fragment change nothing.
+      {"plugin:window|is_fullscreen", "https://www.youtube.com/watch?v=1#t=20", "main", ok(false)},
+      // Only the window `main`, exactly.
+      {"plugin:window|is_fullscreen", HOME, "other", not_allowed("plugin:window|is_fullscreen")},
+      {"plugin:window|is_fullscreen", HOME, "Main", not_allowed("plugin:window|is_fullscreen")},
+      {"plugin:window|is_fullscreen", HOME, "main2", not_allowed("plugin:window|is_fullscreen")},
+      {"plugin:window|is_fullscreen", LOCAL, "other", not_allowed("plugin:window|is_fullscreen")},
+      // Keys outside the table, whatever their module.
+      {"plugin:clipboard-manager|write_text", HOME, "main", ok(nullptr)},
+      {"plugin:clipboard-manager|read_text", HOME, "main",
+       not_allowed("plugin:clipboard-manager|read_text")},
+      {"plugin:window-state|save_window_state", LOCAL, "main",
+       not_allowed("plugin:window-state|save_window_state")},
+      {"plugin:nothing|here", LOCAL, "main", not_allowed("plugin:nothing|here")},
+      {"plugin:window|set_title", LOCAL, "main", not_allowed("plugin:window|set_title")},
+      // Denied entries come first.
+      {"plugin:window|set_always_on_top", HOME, "main",
+       not_allowed("plugin:window|set_always_on_top")},
+      // Past the table: no such module, no such command.
+      {"plugin:tray|new", LOCAL, "main", refused("plugin tray not found")},
+      {"plugin:tray|new", HOME, "main", refused("plugin tray not found")},
+      {"plugin:event|listen", HOME, "main", refused("Command listen not found")},
+      {"plugin:__WEBSHELL_CHANNEL__|fetch", "https://example.com/", "other",
+       refused("plugin __WEBSHELL_CHANNEL__ not found")},
+      // Keys without the prefix never meet the table.
+      {"greet", "https://example.com/", "other", refused("Command greet not found")},
+      {"greet", LOCAL, "main", refused("Command greet not found")},
+      // Commands answered from the context.
+      {"plugin:app|name", HOME, "main", ok("Korvane")},
+      {"plugin:app|version", HOME, "main", ok("1.0.0")},
+      {"plugin:app|identifier", LOCAL, "main", ok("com.korvane.desktop")},
+  };
+  for (const auto& c : cases) {
+    json args = json::object();
+    if (c.command == "plugin:window|set_fullscreen")
+      args = {{"value", false}};
+    if (c.command == "plugin:clipboard-manager|write_text")
+      args = {{"text", "copied"}};
+    EXPECT_EQ(headless::invoke(app(), c.address, c.window, c.window, c.command, args), c.expected)
+        << c.command << " from " << c.address << " in " << c.window;
+  }
+  EXPECT_EQ(headless::clipboard_text(), "copied");
+}
+
+TEST_F(BridgeTest, TheModuleGetsCopiesOfTheMatchingGrants) {
+  // From the home host, two entries of each of the three blocks match
+  // (the home host and the subdomain pattern); from a local page one each.
+  EXPECT_EQ(headless::invoke(app(), HOME, "main", "main", "plugin:probe|grants"), ok(6));
+  EXPECT_EQ(headless::invoke(app(), LOCAL, "main", "main", "plugin:probe|grants"), ok(3));
+}
+
+TEST_F(BridgeTest, TheLocalPagePassesTheTableForEveryKey) {
+  const auto& authority = app().context().authority;
+  for (const auto& [key, grants] : authority.allowed_commands) {
+    // Only the rows the fixture added are refused or foreign.
+    if (key == "plugin:probe|grants" || authority.denied_commands.contains(key))
+      continue;
+    const auto reply = headless::invoke(app(), LOCAL, "main", "main", key, json::object());
+    ASSERT_TRUE(reply) << key;
+    EXPECT_NE(reply->value, not_allowed(key).value) << key;
+  }
+}
+
+TEST_F(BridgeTest, AWrongKeyGetsNoReplyAndOneLineNamingNeitherKey) {
+  const std::string right = headless::bridge_key(app()).hex();
+  const std::string wrong(right.size(), right[0] == '0' ? '1' : '0');
+  for (const std::string& key : {wrong, std::string(), right.substr(1)}) {
+    ::testing::internal::CaptureStderr();
+    const auto reply =
+        headless::invoke(app(), HOME, "main", "main", "plugin:window|is_fullscreen", {}, key);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(reply) << "key \"" << key << "\"";
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_EQ(err.find(right), std::string::npos);
+    if (!key.empty()) {
+      EXPECT_EQ(err.find(key), std::string::npos);
+    }
+  }
+}
+
+TEST(BridgeMessage, ParsesPostedMessagesAndEncodesReplies) {
+  auto request = parse_bridge_message(R"({"key":"k","cmd":"plugin:app|name","args":{"a":1}})");
+  ASSERT_TRUE(request);
+  EXPECT_EQ(request->key, "k");
+  EXPECT_EQ(request->command, "plugin:app|name");
+  EXPECT_EQ(request->args, (json{{"a", 1}}));
+  EXPECT_EQ(parse_bridge_message(R"({"key":"k","cmd":"x"})")->args, json::object());
+  for (const char* bad : {"", "[]", R"({"cmd":"x"})", R"({"key":1,"cmd":"x"})", "{"}) {
+    EXPECT_FALSE(parse_bridge_message(bad)) << bad;
+  }
+  EXPECT_EQ(json::parse(encode_bridge_reply(refused("no"))),
+            (json{{"ok", false}, {"value", "no"}}));
+}
+
+}  // namespace
+}  // namespace korvane::shell
