@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -116,6 +117,47 @@ TEST_F(StartupTest, StartupThreadThatCannotBeCreatedAbortsAfterTheBanner) {
               StartsWith("unable to create thread with 8MiB stack: Resource temporarily "
                          "unavailable"));
   EXPECT_FALSE(std::filesystem::exists(state_file()));
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = text.find('\n', start);
+    lines.push_back(text.substr(start, end - start));
+    start = end == std::string::npos ? text.size() : end + 1;
+  }
+  return lines;
+}
+
+TEST_F(StartupTest, MenuCommandsAndTheClipboardFacilityReachTheRunningProgram) {
+  const auto run =
+      start({{"KORVANE_HEADLESS_SCRIPT",
+              "menu always_on_top\n"
+              "menu zoom_in\n"
+              "menu copy_url\n"
+              "clipboard\n"
+              "invoke main https://www.youtube.com/ plugin:clipboard-manager|write_text "
+              "{\"text\":\"from the page\"}\n"
+              "clipboard\n"
+              "print main\n"
+              "close main"}});
+  EXPECT_EQ(run.exit_status, 0);
+  const auto out = lines_of(run.out);
+  ASSERT_EQ(out.size(), 4u) << run.out;
+  EXPECT_EQ(out[0], "https://www.youtube.com/");
+  EXPECT_EQ(nlohmann::json::parse(out[1]), (nlohmann::json{{"ok", true}, {"value", nullptr}}));
+  EXPECT_EQ(out[2], "from the page");
+  const auto window = nlohmann::json::parse(out[3]);
+  EXPECT_EQ(window["always_on_top"], true);
+  EXPECT_EQ(window["zoom"], 1.1);
+  EXPECT_THAT(app_test::parse_log(run.err), ElementsAre(BANNER, SETTING_UP, SET_UP));
+}
+
+TEST_F(StartupTest, ClosingTheWindowEndsWithStatusZero) {
+  const auto run = start({{"KORVANE_HEADLESS_SCRIPT", "close main"}});
+  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_THAT(app_test::parse_log(run.err), ElementsAre(BANNER, SETTING_UP, SET_UP));
 }
 
 }  // namespace
