@@ -2,6 +2,8 @@
 
 const test = require("node:test");
 const assert = require("node:assert/strict");
+const fs = require("node:fs");
+const path = require("node:path");
 const { readScript, openPage, settle } = require("./page_dom.js");
 
 const FULLSCREEN_SCRIPT = readScript("fullscreen.js");
@@ -135,6 +137,40 @@ test("a failing bridge call ends in one console message and changes nothing", as
       }
     });
   }
+});
+
+test("through the shell's page bridge, the calls name the window and the refusal reaches the console", async () => {
+  const coreScript = fs.readFileSync(path.join(__dirname, "..", "..", "shell", "bridge", "core.js"), "utf8");
+  const calls = [];
+  let reply = (cmd) => ({ ok: true, value: cmd === "plugin:window|is_fullscreen" ? false : null });
+  const page = openPage(FULLSCREEN_SCRIPT, {
+    url: SITE,
+    body: PLAYER,
+    prepare: (window) => {
+      const ipc = (cmd, args) => {
+        calls.push([cmd, args]);
+        return Promise.resolve(reply(cmd));
+      };
+      ipc.windowLabel = "main";
+      window.__WEBSHELL_IPC__ = ipc;
+      window.eval(coreScript);
+    },
+  });
+
+  click(page, ".ytp-fullscreen-button");
+  await settle();
+  assert.deepEqual(JSON.parse(JSON.stringify(calls)), [
+    ["plugin:window|is_fullscreen", { label: "main" }],
+    ["plugin:window|set_fullscreen", { label: "main", value: true }],
+  ]);
+  assert.equal(page.document.querySelector(".html5-video-player").classList.contains("ytp-fullscreen"), true);
+
+  const refusal = "Command plugin:window|is_fullscreen not allowed by ACL";
+  reply = () => ({ ok: false, value: refusal });
+  click(page, ".ytp-fullscreen-button");
+  await settle();
+  assert.deepEqual(page.consoleErrors, [["Fullscreen toggle failed:", refusal]]);
+  assert.equal(page.document.querySelector(".html5-video-player").classList.contains("ytp-fullscreen"), true);
 });
 
 test("outside the video site nothing is taken over", async (t) => {

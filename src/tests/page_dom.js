@@ -14,8 +14,9 @@ function readScript(name) {
 
 // Options: url, cookies (texts set in the jar for that url before the
 // script runs), dark (the colour-scheme preference), body (HTML), bridge
-// (the value of window.__WEBSHELL__, left out when undefined).
-function openPage(script, { url, cookies = [], dark = true, body = "", bridge } = {}) {
+// (the value of window.__WEBSHELL__, left out when undefined), prepare (a
+// function of the window, run just before the script).
+function openPage(script, { url, cookies = [], dark = true, body = "", bridge, prepare } = {}) {
   const virtualConsole = new VirtualConsole();
   const page = { reloads: 0, consoleErrors: [], cookieWrites: [], queries: [], changeListeners: [] };
   virtualConsole.on("jsdomError", (error) => {
@@ -58,6 +59,9 @@ function openPage(script, { url, cookies = [], dark = true, body = "", bridge } 
     window.__WEBSHELL__ = bridge;
   }
 
+  if (prepare) {
+    prepare(window);
+  }
   page.dom = dom;
   page.window = window;
   page.document = document;
