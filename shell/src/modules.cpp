@@ -12,16 +12,16 @@ using nlohmann::json;
 
 constexpr std::string_view SHELL_VERSION = "0.1.0";
 
-// The window a window command acts on: "label" in the arguments, else the
-// caller's own.
+// The window a window command acts on: the caller's own. The access check
+// judged the call by the caller's window, so a "label" naming another window
+// is refused rather than followed.
 Result<Window> target_window(const Invocation& call) {
   const auto label = call.args.find("label");
-  if (label == call.args.end() || label->is_null())
+  if (label == call.args.end() || label->is_null() ||
+      label->get<std::string>() == call.window.label()) {
     return call.window;
-  auto window = call.app.get_window(label->get<std::string>());
-  if (!window)
-    return fail(fmt::format("window `{}` not found", label->get<std::string>()));
-  return *window;
+  }
+  return fail(fmt::format("window `{}` is not the calling window", label->get<std::string>()));
 }
 
 json to_json(PhysicalSize size) {

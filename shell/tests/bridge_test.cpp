@@ -141,7 +141,7 @@ TEST_F(BridgeTest, CallsAreAllowedRefusedOrFailedByOriginWindowAndModule) {
       {"plugin:app|identifier", LOCAL, "main", ok("com.korvane.desktop")},
   };
   for (const auto& c : cases) {
-    json args = json::object();
+    json args = {{"label", c.window}};
     if (c.command == "plugin:window|set_fullscreen")
       args = {{"value", false}};
     if (c.command == "plugin:clipboard-manager|write_text")
@@ -150,6 +150,18 @@ TEST_F(BridgeTest, CallsAreAllowedRefusedOrFailedByOriginWindowAndModule) {
         << c.command << " from " << c.address << " in " << c.window;
   }
   EXPECT_EQ(headless::clipboard_text(), "copied");
+}
+
+TEST_F(BridgeTest, WindowCommandsActOnTheCallersWindowOnly) {
+  // `main` may call set_fullscreen; that gives it no power over `other`.
+  EXPECT_EQ(headless::invoke(app(), HOME, "main", "main", "plugin:window|set_fullscreen",
+                             {{"label", "other"}, {"value", true}}),
+            refused("window `other` is not the calling window"));
+  EXPECT_FALSE(*app().get_window("other")->is_fullscreen());
+  EXPECT_EQ(headless::invoke(app(), HOME, "main", "main", "plugin:window|set_fullscreen",
+                             {{"value", true}}),
+            ok(nullptr));
+  EXPECT_TRUE(*app().get_window("main")->is_fullscreen());
 }
 
 TEST_F(BridgeTest, TheModuleGetsCopiesOfTheMatchingGrants) {

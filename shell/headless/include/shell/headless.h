@@ -84,9 +84,10 @@ void set_monitors(std::vector<Monitor> monitors);
 // "set_always_on_top", "is_maximized", "maximize", "unmaximize",
 // "is_minimized", "minimize", "unminimize", "is_visible", "show", "hide",
 // "is_decorated", "set_decorations", "is_resizable", "set_resizable",
-// "is_focused", "set_focus", "title", "set_title", "inner_size",
-// "outer_size", "inner_position", "outer_position", "scale_factor",
-// "set_size", "set_position", "available_monitors", "current_monitor",
+// "is_focused", "set_focus", "title", "set_title", "theme", "navigate",
+// "set_min_size", "inner_size", "outer_size", "inner_position",
+// "outer_position", "scale_factor", "set_size", "set_position",
+// "available_monitors", "current_monitor",
 // "primary_monitor", "build_window", "set_menu", "create_menu_entry",
 // "write_clipboard_text", "read_clipboard_text", "close", "destroy",
 // "create_event_loop".
