@@ -46,7 +46,11 @@ void append_prefix(std::string& line, LogStyle style, std::time_t time, LogLevel
   }
   if (!target.empty()) {
     line += ' ';
+    const std::size_t target_start = line.size();
     line += target;
+    if (style != LogStyle::Always) {
+      strip_ansi(line, target_start);
+    }
   }
   append_bracket(line, style, ']');
   line += ' ';

@@ -59,6 +59,8 @@ TEST(LineFormat, BytesAreExactForEveryLevelAndStyle) {
                "[2026-12-14T13:18:28Z INFO  t] red and plain\n"},
       LineCase{"never", L::Info, "t", "cut \x1B]8;;http://x",
                "[2026-12-14T13:18:28Z INFO  t] cut \n"},
+      LineCase{"never", L::Info, "\x1B[1mweb\x1B[0mkit", "m",
+               "[2026-12-14T13:18:28Z INFO  webkit] m\n"},
       LineCase{"always", L::Info, "t", "\x1B[1mbold\x1B[0m",
                STAMP "\x1B[32mINFO " RESET " t" GREY "]" RESET " \x1B[1mbold\x1B[0m\n"},
   };

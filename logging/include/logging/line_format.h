@@ -15,7 +15,8 @@
 namespace korvane::logging {
 
 // Appends everything before the message: "[", the UTC time stamp, the level
-// in a field of 5, the target (when not empty), "] ".
+// in a field of 5, the target (when not empty; without escape sequences
+// unless the style is Always), "] ".
 void append_prefix(std::string& line, LogStyle style, std::time_t time, LogLevel level,
                    std::string_view target);
 
