@@ -48,6 +48,8 @@ struct WindowImpl {
 
 struct Backend {
   std::vector<std::shared_ptr<WindowImpl>> windows;  // open ones, in creation order
+  // A window's theme is the whole application's: the latest one set wins.
+  Theme theme = Theme::Light;
   bool exit_requested = false;
   bool loop_ended = false;
 };

@@ -249,7 +249,9 @@ Result<void> Window::set_title(std::string_view title) const {
 }
 
 Result<Theme> Window::theme() const {
-  return answer(*impl_, "theme", impl_->config.theme.value_or(Theme::Light));
+  if (auto ok = begin(*impl_, "theme"); !ok)
+    return std::unexpected(ok.error());
+  return impl_->core->backend->theme;
 }
 
 Result<PhysicalSize> Window::inner_size() const {
@@ -373,6 +375,8 @@ Result<Window> WindowBuilder::build() {
   }
   impl->document_start_scripts =
       detail::document_start_scripts(core, config_, headless::POST_FUNCTION);
+  if (config_.theme)
+    core.backend->theme = *config_.theme;
   core.backend->windows.push_back(impl);
   Window window(impl);
   detail::notify_window_ready(*app_, window);

@@ -139,6 +139,17 @@ TEST(HeadlessBackend, MaximizeAndFullscreenFillTheMonitorAndGiveTheOldRectangleB
                                       "main moved -900,100", "main resized 400x300"}));
 }
 
+TEST(HeadlessBackend, AWindowsThemeIsTheWholeApplications) {
+  Recorder recorder;
+  auto session = start_with(recorder);
+  auto plain = open_window(session->app(), "plain");
+  EXPECT_EQ(*plain.theme(), Theme::Light);
+  auto dark = WindowBuilder(session->app(), "dark", AppUrl{}).theme(Theme::Dark).build();
+  ASSERT_TRUE(dark);
+  EXPECT_EQ(*plain.theme(), Theme::Dark);
+  EXPECT_EQ(dark->current_url()->href(), "korvane://localhost/index.html");
+}
+
 TEST(HeadlessBackend, UserMovesAndResizesReportEventsWithoutChangingAnythingElse) {
   Recorder recorder;
   auto session = start_with(recorder);

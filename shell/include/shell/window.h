@@ -103,6 +103,8 @@ class Window {
   Result<void> set_focus() const;
   Result<std::string> title() const;
   Result<void> set_title(std::string_view title) const;
+  // The application's theme: a window built with a theme sets it for every
+  // window and menu of the process.
   Result<Theme> theme() const;
 
   // Geometry, in physical pixels. Setting a different position or size makes
