@@ -3,11 +3,11 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <utility>
 
 #include "bridge/scripts.h"
 #include "context/app_context.h"
+#include "logging/sink.h"
 #include "platform/url.h"
 #include "shell/backend.h"
 
@@ -120,7 +120,7 @@ bool is_local_address(std::string_view frame_url) {
 std::optional<BridgeReply> handle_bridge_call(App& app, const BridgeRequest& request) {
   auto& core = app.core();
   if (!same_key(request.key, core.assembly.key.hex())) {
-    std::fputs("page-bridge call dropped: it carries a wrong key\n", stderr);
+    logging::write_whole(2, "page-bridge call dropped: it carries a wrong key\n");
     return std::nullopt;
   }
   const std::string_view key = request.command;
