@@ -1,6 +1,5 @@
 #include <fmt/format.h>
 
-#include <set>
 #include <utility>
 
 #include "bridge/scripts.h"

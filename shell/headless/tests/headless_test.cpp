@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <variant>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "bridge/scripts.h"
 #include "context/app_context.h"
 #include "shell/builder.h"
+#include "shell/clipboard.h"
 #include "shell/window.h"
 
 namespace korvane::shell {
@@ -247,6 +249,56 @@ TEST(HeadlessProgram, RunsTheScriptThenExitsWithStatusZeroAfterTheExitEvent) {
   };
   EXPECT_EXIT(program(), ::testing::ExitedWithCode(0),
               "no menu item `webshell:none`\nclosing\nexit seen\n");
+}
+
+TEST(HeadlessProgram, ScriptCommandsActAndReportOnStandardOutput) {
+  const std::string out = ::testing::TempDir() + "headless_program_stdout.txt";
+  const auto program = [&] {
+    if (!std::freopen(out.c_str(), "w", stdout))
+      std::exit(2);
+    setenv("KORVANE_HEADLESS_MONITORS", "0,0,1000,800,2;1000,0,640,480", 1);
+    setenv("KORVANE_HEADLESS_FAIL", "is_fullscreen=cannot tell", 1);
+    setenv("KORVANE_HEADLESS_SCRIPT",
+           "resize main 900 700\n"
+           "move main 1010 20\n"
+           "fullscreen main 1\n"
+           "print main\n"
+           "invoke main https://www.youtube.com/ plugin:window|set_fullscreen {\"value\": false}\n"
+           "invoke main https://example.com/ plugin:app|name\n"
+           "invoke main https://www.youtube.com/ plugin:clipboard-manager|write_text {\"text\": "
+           "\"a; b\"}\n"
+           "invoke main https://www.youtube.com/ plugin:window|is_fullscreen\n"
+           "clipboard\n"
+           "exit\n"
+           "print main\n",
+           1);
+    Builder builder;
+    builder.facility(clipboard::facility()).setup([](App& app) -> Result<void> {
+      auto url = platform::parse_url("https://www.youtube.com");
+      auto window = WindowBuilder(app, "main", RemoteUrl{*url}).inner_size({100, 50}).build();
+      if (!window)
+        return std::unexpected(window.error());
+      return {};
+    });
+    (void)std::move(builder).run(context::run_context_build());
+  };
+  EXPECT_EXIT(program(), ::testing::ExitedWithCode(0), "");
+  std::ifstream in(out);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);)
+    lines.push_back(line);
+  ASSERT_EQ(lines.size(), 6u);
+  const auto state = nlohmann::json::parse(lines[0]);
+  EXPECT_EQ(state["scale_factor"], 2.0);
+  EXPECT_EQ(state["fullscreen"], true);
+  // Fullscreen on the second monitor, where the move put the window.
+  EXPECT_EQ(state["x"], 1000);
+  EXPECT_EQ(state["width"], 640);
+  EXPECT_EQ(lines[1], R"({"ok":true,"value":null})");
+  EXPECT_EQ(lines[2], R"({"ok":false,"value":"Command plugin:app|name not allowed by ACL"})");
+  EXPECT_EQ(lines[3], R"({"ok":true,"value":null})");
+  EXPECT_EQ(lines[4], R"({"ok":false,"value":"cannot tell"})");
+  EXPECT_EQ(lines[5], "a; b");
 }
 
 TEST(HeadlessProgram, AFailingSetupHookIsFatalAndABuildFailureIsReturned) {
