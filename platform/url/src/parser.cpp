@@ -37,12 +37,13 @@ bool starts_with_windows_drive_letter(std::u32string_view s) {
   return s.size() == 2 || s[2] == U'/' || s[2] == U'\\' || s[2] == U'?' || s[2] == U'#';
 }
 
-bool equals_ignoring_case(std::u32string_view a, std::u32string_view b) {
-  if (a.size() != b.size()) {
+// An ASCII case-insensitive match for `lower`, which is in lower case.
+bool matches_ignoring_case(std::u32string_view a, std::u32string_view lower) {
+  if (a.size() != lower.size()) {
     return false;
   }
   for (std::size_t i = 0; i < a.size(); ++i) {
-    if (detail::ascii_lower(a[i]) != b[i]) {
+    if (detail::ascii_lower(a[i]) != lower[i]) {
       return false;
     }
   }
@@ -50,12 +51,12 @@ bool equals_ignoring_case(std::u32string_view a, std::u32string_view b) {
 }
 
 bool is_single_dot_segment(std::u32string_view s) {
-  return s == U"." || equals_ignoring_case(s, U"%2e");
+  return s == U"." || matches_ignoring_case(s, U"%2e");
 }
 
 bool is_double_dot_segment(std::u32string_view s) {
-  return s == U".." || equals_ignoring_case(s, U".%2e") || equals_ignoring_case(s, U"%2e.") ||
-         equals_ignoring_case(s, U"%2e%2e");
+  return s == U".." || matches_ignoring_case(s, U".%2e") || matches_ignoring_case(s, U"%2e.") ||
+         matches_ignoring_case(s, U"%2e%2e");
 }
 
 class Parser {

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -69,8 +70,10 @@ std::optional<std::uint16_t> default_port(std::string_view scheme);
 std::expected<Host, UrlError> parse_host(std::string_view input, bool is_opaque = false);
 
 // Domain to ASCII through UTS #46 (transitional processing off, CheckBidi and
-// CheckJoiners on, CheckHyphens and VerifyDnsLength off, no STD3 rules).
-// `be_strict` turns VerifyDnsLength on.
+// CheckJoiners on, CheckHyphens and VerifyDnsLength off, no STD3 rules), then
+// the Standard's checks for an empty result and forbidden domain code points.
+// `be_strict` turns CheckHyphens, VerifyDnsLength and the STD3 rules on instead
+// (the test for a valid domain).
 std::expected<std::string, UrlError> domain_to_ascii(std::string_view domain,
                                                      bool be_strict = false);
 
@@ -197,7 +200,9 @@ std::expected<Url, UrlError> parse_url(std::string_view input, std::string_view 
 // algorithm does). The URL API's setters are built on it; so is URL Pattern
 // canonicalisation, which runs it on a new URL record such as
 // `Url{UrlRecord{.scheme = "https"}}` or, for an opaque path,
-// `Url{UrlRecord{.path = std::string{}}}`.
+// `Url{UrlRecord{.path = std::string{}}}`. The states that resolve against a
+// base URL (`special_relative_or_authority`, `relative`, `relative_slash`) and
+// path states that do not fit the URL's kind of path fail at once.
 std::expected<void, UrlError> parse_with_state_override(Url& url, std::string_view input,
                                                         UrlParserState state);
 
