@@ -1,6 +1,8 @@
-// One end-to-end session: a private X server (Xvfb) with openbox, a fresh
-// home with its own XDG directories, and helpers to start programs in it and
-// to look at their windows with xdotool, xprop, xwininfo and xclip.
+// One end-to-end session: a private X server (Xvfb, on a display number it
+// picks itself and reports through -displayfd, so parallel sessions never
+// collide) with openbox, a fresh home with its own XDG directories, and
+// helpers to start programs in it and to look at their windows with xdotool,
+// xprop, xwininfo and xclip.
 //
 // Every wait polls for a condition with a generous bound; nothing sleeps for
 // a fixed time to let something happen.
@@ -15,15 +17,41 @@ const run = promisify(execFile);
 export const BOUND_MS = 60_000;
 const POLL_MS = 100;
 
-// Polls `probe` until it returns something other than undefined/false, and
-// returns that value. Fails with `what` when the bound passes first.
+// Processes of every session; killed when this process ends, however it
+// ends. A launched program leads a process group of its own, so that the
+// web engine's helper processes go with it.
+const live = new Set();
+process.on('exit', () => {
+  for (const child of live) kill(child);
+});
+
+function track(child) {
+  live.add(child);
+  // A group may outlive its leader; Program.kill() ends it.
+  if (!child.group) child.on('exit', () => live.delete(child));
+  return child;
+}
+
+function kill(child) {
+  try {
+    process.kill(child.group ? -child.pid : child.pid, 'SIGKILL');
+  } catch {
+    // Gone already.
+  }
+  live.delete(child);
+}
+
+// Polls `probe` until it returns something other than undefined, null or
+// false, and returns that value. Fails naming `what` when the bound passes
+// first; a probe that throws counts as not yet.
 export async function waitFor(what, probe, boundMs = BOUND_MS) {
   const deadline = Date.now() + boundMs;
   let last;
   for (;;) {
     try {
       const value = await probe();
-      if (value !== undefined && value !== false && value !== null) return value;
+      if (value !== undefined && value !== null && value !== false) return value;
+      last = undefined;
     } catch (error) {
       last = error;
     }
@@ -36,44 +64,66 @@ export async function waitFor(what, probe, boundMs = BOUND_MS) {
 
 function startXvfb(env) {
   return new Promise((resolve, reject) => {
-    const xvfb = spawn(
-      'Xvfb',
-      ['-displayfd', '3', '-screen', '0', '1920x1080x24', '-nolisten', 'tcp', '-noreset'],
-      { env, stdio: ['ignore', 'ignore', 'pipe', 'pipe'] },
+    const xvfb = track(
+      spawn(
+        'Xvfb',
+        ['-displayfd', '3', '-screen', '0', '1920x1080x24', '-nolisten', 'tcp', '-noreset'],
+        { env, stdio: ['ignore', 'ignore', 'pipe', 'pipe'] },
+      ),
     );
-    let text = '';
+    let number = '';
     let errors = '';
     xvfb.stderr.on('data', (chunk) => (errors += chunk));
     xvfb.stdio[3].on('data', (chunk) => {
-      text += chunk;
-      if (text.includes('\n')) resolve({ xvfb, display: `:${text.trim()}` });
+      number += chunk;
+      if (number.includes('\n')) resolve({ xvfb, display: `:${number.trim()}` });
     });
     xvfb.on('exit', (code) => reject(new Error(`Xvfb exited with ${code}: ${errors}`)));
   });
 }
 
-// A started program: its standard error as it grows, and its exit.
+function exited(child) {
+  return new Promise((resolve) => {
+    if (child.exitCode !== null || child.signalCode !== null) {
+      resolve({ code: child.exitCode, signal: child.signalCode });
+    } else {
+      child.on('exit', (code, signal) => resolve({ code, signal }));
+    }
+  });
+}
+
+// A started program: its standard output and error as they grow, and its
+// exit.
 export class Program {
   constructor(child) {
     this.child = child;
-    this.stderr = '';
     this.stdout = '';
-    child.stderr.on('data', (chunk) => (this.stderr += chunk));
+    this.stderr = '';
     child.stdout.on('data', (chunk) => (this.stdout += chunk));
-    this.exited = new Promise((resolve) =>
-      child.on('exit', (code, signal) => resolve({ code, signal })),
-    );
+    child.stderr.on('data', (chunk) => (this.stderr += chunk));
+    this.exit = exited(child);
   }
 
-  async waitForStderr(pattern, what = `${pattern} on standard error`) {
-    return waitFor(what, () => pattern.exec(this.stderr) ?? undefined);
+  get running() {
+    return this.child.exitCode === null && this.child.signalCode === null;
   }
 
+  async waitForStderr(pattern) {
+    return waitFor(`${pattern} on standard error`, () => pattern.exec(this.stderr));
+  }
+
+  // The exit status, once the program has ended by itself.
   async waitForExit() {
-    const bound = setTimeout(() => this.child.kill('SIGKILL'), BOUND_MS);
-    const result = await this.exited;
-    clearTimeout(bound);
-    return result;
+    let ended = false;
+    this.exit.then(() => (ended = true));
+    await waitFor('the program to exit', () => ended);
+    return this.exit;
+  }
+
+  // Ends the program and every process it started.
+  async kill() {
+    kill(this.child);
+    await this.exit;
   }
 }
 
@@ -90,19 +140,35 @@ export class Session {
       XDG_DATA_HOME: join(session.home, '.local/share'),
       XDG_CACHE_HOME: join(session.home, '.cache'),
       XDG_RUNTIME_DIR: runtime,
+      GDK_BACKEND: 'x11',
       NO_AT_BRIDGE: '1',
       LANG: 'C.UTF-8',
     };
-    const { xvfb, display } = await startXvfb(session.env);
-    session.xvfb = xvfb;
-    session.env.DISPLAY = display;
-    session.wm = spawn('openbox', ['--sm-disable'], { env: session.env, stdio: 'ignore' });
-    await waitFor('the window manager', async () => {
-      const { stdout } = await session.x('xprop', '-root', '_NET_SUPPORTING_WM_CHECK');
-      return stdout.includes('window id');
-    });
     session.programs = [];
+    try {
+      const { xvfb, display } = await startXvfb(session.env);
+      session.xvfb = xvfb;
+      session.env.DISPLAY = display;
+      session.wm = track(spawn('openbox', ['--sm-disable'], { env: session.env, stdio: 'ignore' }));
+      await waitFor('the window manager', async () => {
+        const { stdout } = await session.x('xprop', '-root', '_NET_SUPPORTING_WM_CHECK');
+        return stdout.includes('window id');
+      });
+    } catch (error) {
+      await session.stop();
+      throw error;
+    }
     return session;
+  }
+
+  // Runs `body` with a fresh session and always stops the session after it.
+  static async with(body) {
+    const session = await Session.start();
+    try {
+      return await body(session);
+    } finally {
+      await session.stop();
+    }
   }
 
   get configDir() {
@@ -121,38 +187,49 @@ export class Session {
     const child = spawn(binary, args, {
       env: { ...this.env, ...extraEnv },
       stdio: ['ignore', 'pipe', 'pipe'],
+      detached: true,
     });
+    child.group = true;
+    track(child);
     const program = new Program(child);
     this.programs.push(program);
     return program;
   }
 
-  // The X window id of the visible top-level window titled exactly `title`.
+  // The X id of the visible top-level window titled exactly `title`.
   async findWindow(title) {
-    return waitFor(`a window titled ${title}`, async () => {
+    return waitFor(`a window titled "${title}"`, async () => {
       const { stdout } = await this.x('xdotool', 'search', '--onlyvisible', '--name', `^${title}$`);
       return stdout.trim().split('\n')[0] || undefined;
     });
   }
 
-  async property(window, name) {
-    const { stdout } = await this.x('xprop', '-id', window, name);
-    return stdout;
+  // The atoms of the window's _NET_WM_STATE, without the prefix
+  // (FULLSCREEN, ABOVE, ...).
+  async wmState(window) {
+    const { stdout } = await this.x('xprop', '-id', window, '_NET_WM_STATE');
+    return [...stdout.matchAll(/_NET_WM_STATE_(\w+)/g)].map((match) => match[1]);
   }
 
-  // Inner geometry of a client window: position of its top-left corner on
-  // the screen and its size.
+  // The client area of a window on the screen, and the frame the window
+  // manager put around it.
   async geometry(window) {
     const { stdout } = await this.x('xwininfo', '-id', window);
     const field = (label) => Number(new RegExp(`${label}:\\s+(-?\\d+)`).exec(stdout)[1]);
+    const extents = await this.x('xprop', '-id', window, '_NET_FRAME_EXTENTS');
+    const [left, right, top, bottom] = (/=\s*(.*)/.exec(extents.stdout)?.[1] ?? '0, 0, 0, 0')
+      .split(',')
+      .map(Number);
     return {
       x: field('Absolute upper-left X'),
       y: field('Absolute upper-left Y'),
       width: field('Width'),
       height: field('Height'),
+      frame: { left, right, top, bottom },
     };
   }
 
+  // Gives the window the input focus, as a click on it would.
   async activate(window) {
     await this.x('xdotool', 'windowactivate', '--sync', window);
     await waitFor('the window to take the focus', async () => {
@@ -161,36 +238,43 @@ export class Session {
     });
   }
 
+  // Presses keys (xdotool names: ctrl+shift+t, space, ...) on the focused
+  // window through the X server's test extension, as a keyboard would.
   async keys(...keys) {
     await this.x('xdotool', 'key', '--clearmodifiers', ...keys);
   }
 
-  async type(text) {
-    await this.x('xdotool', 'type', '--delay', '30', text);
+  async move(window, x, y) {
+    await this.x('xdotool', 'windowmove', window, String(x), String(y));
   }
 
-  async click(window, x, y) {
-    await this.x('xdotool', 'mousemove', '--window', window, String(x), String(y), 'click', '1');
+  async resize(window, width, height) {
+    await this.x('xdotool', 'windowsize', window, String(width), String(height));
+  }
+
+  // Asks the window to close, as its title bar's close button does.
+  async close(window) {
+    await this.x(process.env.KORVANE_E2E_CLOSE, window);
   }
 
   async clipboard() {
-    const { stdout } = await this.x('xclip', '-selection', 'clipboard', '-o');
+    const { stdout } = await this.x('xclip', '-o', '-selection', 'clipboard');
     return stdout;
   }
 
-  async screenshot(path) {
-    await this.x('import', '-window', 'root', path);
+  async screenshot(window, path) {
+    await this.x('import', '-window', window, path);
   }
 
   async stop() {
-    for (const program of this.programs) {
-      if (program.child.exitCode === null && program.child.signalCode === null) {
-        program.child.kill('SIGKILL');
-        await program.exited;
+    await Promise.all(this.programs.map((program) => program.kill()));
+    for (const child of [this.wm, this.xvfb]) {
+      if (child && child.exitCode === null && child.signalCode === null) {
+        child.kill('SIGTERM');
+        await exited(child);
       }
     }
-    this.wm.kill();
-    this.xvfb.kill();
-    rmSync(this.home, { recursive: true, force: true });
+    // The web engine's helpers may still be on their way out.
+    rmSync(this.home, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
   }
 }

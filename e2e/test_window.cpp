@@ -1,7 +1,6 @@
 // The end-to-end suite's test program: the shell on GTK with the real
-// context, the clipboard facility and the program's menu bar, opening one
-// window with a given label on a given address (`korvane` itself takes no
-// arguments).
+// context and the clipboard facility, opening one window with a given label
+// on a given address (`korvane` itself takes no arguments).
 //
 //   korvane_e2e_window <label> <address> [<script file>...]
 //

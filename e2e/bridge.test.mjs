@@ -1,0 +1,72 @@
+// The page bridge on real web views: calls are judged by the origin of the
+// frame that makes them and by the label of its window, and a call with a
+// wrong key gets no reply at all.
+import assert from 'node:assert/strict';
+import { readFileSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { after, before, test } from 'node:test';
+
+import { PageServer } from './lib/server.mjs';
+import { Session } from './lib/session.mjs';
+
+const WINDOW = process.env.KORVANE_E2E_WINDOW;
+const NAME = { ok: true, value: 'Korvane' };
+const REFUSED = { ok: false, value: 'Command plugin:app|name not allowed by ACL' };
+
+let server;
+before(async () => (server = await PageServer.start()));
+after(() => server.stop());
+
+// The embedded page's probe, told where to report.
+function probeScript(session) {
+  const path = join(session.home, 'embedded_probe.js');
+  const text = readFileSync(join(import.meta.dirname, 'pages', 'embedded_probe.js'), 'utf8');
+  writeFileSync(path, `const REPORT_URL = '${server.url('report/frames')}';\n${text}`);
+  return path;
+}
+
+const cases = [
+  {
+    what: 'the embedded page in main is answered, a sandboxed frame inside it is refused',
+    label: 'main',
+    address: () => 'app',
+    top: NAME,
+    frame: REFUSED,
+  },
+  {
+    what: 'a page of 127.0.0.1 in main is refused, a frame of the embedded page inside it is answered',
+    label: 'main',
+    address: () => server.url('pages/frame-host.html'),
+    top: REFUSED,
+    frame: NAME,
+  },
+  {
+    what: 'the embedded page in a window labelled other than main is refused',
+    label: 'other',
+    address: () => 'app',
+    top: REFUSED,
+    frame: REFUSED,
+  },
+];
+
+for (const { what, label, address, top, frame } of cases) {
+  test(what, () =>
+    Session.with(async (session) => {
+      server.reset();
+      session.launch(WINDOW, [label, address(), probeScript(session)]);
+      assert.deepEqual(await server.report('frames'), { top, frame });
+    }),
+  );
+}
+
+test('a call with a wrong key is dropped without a reply', () =>
+  Session.with(async (session) => {
+    server.reset();
+    const program = session.launch(WINDOW, ['main', server.url('pages/wrong-key.html')]);
+    const wrongKey = await server.report('sent');
+    await program.waitForStderr(/page-bridge call dropped/);
+    server.release('dropped');
+    assert.deepEqual(await server.report('after'), { answered: false, reply: REFUSED });
+    assert.ok(!program.stderr.includes(wrongKey), 'the log shows the key');
+  }),
+);
