@@ -1,6 +1,7 @@
 // The end-to-end suite's test program: the shell on GTK with the real
-// context and the clipboard facility, opening one window with a given label
-// on a given address (`korvane` itself takes no arguments).
+// context, the clipboard facility, and the program's menu bar and menu
+// commands, opening one window with a given label on a given address
+// (`korvane` itself takes no arguments).
 //
 //   korvane_e2e_window <label> <address> [<script file>...]
 //
@@ -10,8 +11,11 @@
 #include <iostream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "app/app.h"
+#include "app/menu.h"
 #include "context/app_context.h"
 #include "logging/log.h"
 #include "platform/url.h"
@@ -51,7 +55,13 @@ int main(int argc, char** argv) {
 
   shell::Builder builder;
   builder.facility(shell::clipboard::facility());
+  builder.on_menu_event(forward_menu_event);
   builder.setup([&](shell::App& app) -> shell::Result<void> {
+    auto menu = build_menu(app);
+    if (!menu)
+      return std::unexpected(menu.error());
+    if (auto installed = app.set_menu(std::move(*menu)); !installed)
+      return std::unexpected(installed.error());
     shell::WindowBuilder window(app, label, address);
     window.title(label).inner_size({800, 600}).theme(shell::Theme::Dark);
     for (const auto& script : scripts)

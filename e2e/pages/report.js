@@ -1,6 +1,10 @@
-// Sends a JSON value back to the test under a name.
+// Sends a JSON value back to the test under a name. Reports reach the test
+// in the order they are made.
+let reports = Promise.resolve();
 function report(name, value) {
-  return fetch('/report/' + name, { method: 'POST', body: JSON.stringify(value) });
+  const body = JSON.stringify(value);
+  reports = reports.then(() => fetch('/report/' + name, { method: 'POST', body }));
+  return reports;
 }
 
 // The name of a page-bridge command that every page in the window `main` of

@@ -1,0 +1,35 @@
+// Keys typed into a text input of the page reach the input, even those that
+// are the menu's plain-key accelerators ("T", "M", space); typed outside it,
+// the same keys run their commands.
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+
+import { PageServer } from './lib/server.mjs';
+import { Session } from './lib/session.mjs';
+
+let server;
+before(async () => (server = await PageServer.start()));
+after(() => server.stop());
+
+test('"t", "m" and space go to a focused input, and outside it run their commands', () =>
+  Session.with(async (session) => {
+    server.reset();
+    session.launch(process.env.KORVANE_E2E_WINDOW, ['main', server.url('pages/keys.html')]);
+    const window = await session.findWindow('main');
+    await session.activate(window);
+    await server.report('keys', (state) => state.focused);
+
+    await session.keys('t', 'm', 'space');
+    await server.report('keys', (state) => state.value === 'tm ');
+
+    server.release('outside');
+    await server.report('keys', (state) => !state.focused);
+    await session.keys('t', 'm', 'space');
+    // Had the first round run a command too, the counts would be off by one.
+    const done = await server.report(
+      'keys',
+      (state) => state.theater > 0 && state.muted && state.played > 0,
+    );
+    assert.deepEqual(done, { focused: false, value: 'tm ', theater: 1, muted: true, played: 1 });
+  }),
+);

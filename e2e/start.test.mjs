@@ -1,0 +1,34 @@
+// Starting `korvane` for the first time: the banner is the first line of its
+// log, the window comes up at its first-run size, a screenshot of it is kept
+// as a build artefact, and closing it ends the program with status 0.
+import assert from 'node:assert/strict';
+import { mkdirSync, readFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { test } from 'node:test';
+
+import { closeKorvane, Session, startKorvane, waitForGeometry } from './lib/korvane.mjs';
+
+const BANNER = /^\[\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ INFO  korvane\] Starting Korvane application\n/;
+
+// Width and height of a PNG image, from its header chunk.
+function pngSize(path) {
+  const bytes = readFileSync(path);
+  assert.equal(bytes.subarray(1, 4).toString(), 'PNG', `${path} is not a PNG image`);
+  return { width: bytes.readUInt32BE(16), height: bytes.readUInt32BE(20) };
+}
+
+test('first start: banner first, window at 1280 × 720, status 0 once closed', () =>
+  Session.with(async (session) => {
+    const korvane = await startKorvane(session);
+    await waitForGeometry(session, korvane.window, { width: 1280, height: 720 });
+    assert.match(korvane.program.stderr, BANNER);
+
+    const artifacts = process.env.KORVANE_E2E_ARTIFACTS;
+    mkdirSync(artifacts, { recursive: true });
+    const screenshot = join(artifacts, 'main-window.png');
+    await session.screenshot(korvane.window, screenshot);
+    assert.deepEqual(pngSize(screenshot), { width: 1280, height: 720 });
+
+    assert.deepEqual(await closeKorvane(session, korvane), { code: 0, signal: null });
+  }),
+);
