@@ -1,6 +1,6 @@
 // Keys typed into a text input of the page reach the input, even those that
-// are the menu's plain-key accelerators ("T", "M", space); typed outside it,
-// the same keys run their commands.
+// are the menu's accelerators without Control ("T", "M", space, Shift+N, and
+// the arrows Down and Up); typed outside it, the same keys run their commands.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
@@ -11,7 +11,9 @@ let server;
 before(async () => (server = await PageServer.start()));
 after(() => server.stop());
 
-test('"t", "m" and space go to a focused input, and outside it run their commands', () =>
+const KEYS = ['t', 'm', 'space', 'shift+n', 'Down'];
+
+test('"t", "m", space, "N" and Down go to a focused input, and outside it run their commands', () =>
   Session.with(async (session) => {
     server.reset();
     session.launch(process.env.KORVANE_E2E_WINDOW, ['main', server.url('pages/keys.html')]);
@@ -19,17 +21,26 @@ test('"t", "m" and space go to a focused input, and outside it run their command
     await session.activate(window);
     await server.report('keys', (state) => state.focused);
 
-    await session.keys('t', 'm', 'space');
-    await server.report('keys', (state) => state.value === 'tm ');
+    await session.keys(...KEYS);
+    await server.report('keys', (state) => state.value === 'tm N');
 
     server.release('outside');
     await server.report('keys', (state) => !state.focused);
-    await session.keys('t', 'm', 'space');
-    // Had the first round run a command too, the counts would be off by one.
+    await session.keys(...KEYS);
+    // Had the first round run a command too, the counts would be off.
     const done = await server.report(
       'keys',
-      (state) => state.theater > 0 && state.muted && state.played > 0,
+      (state) =>
+        state.theater > 0 && state.next > 0 && state.muted && state.played > 0 && state.volume < 1,
     );
-    assert.deepEqual(done, { focused: false, value: 'tm ', theater: 1, muted: true, played: 1 });
+    assert.deepEqual(done, {
+      focused: false,
+      value: 'tm N',
+      theater: 1,
+      next: 1,
+      muted: true,
+      played: 1,
+      volume: 0.9,
+    });
   }),
 );
