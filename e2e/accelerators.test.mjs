@@ -30,9 +30,7 @@ test('accelerators of the window and the clipboard', () =>
     await waitForGeometry(session, window, { x, y, width, height });
 
     await session.keys('ctrl+shift+c');
-    assert.equal(
-      await waitFor('the address on the clipboard', async () => (await session.clipboard()) || false),
-      'https://www.youtube.com/',
-    );
+    const copied = await waitFor('text on the clipboard', async () => session.clipboard());
+    assert.equal(copied, 'https://www.youtube.com/');
   }),
 );

@@ -7,7 +7,7 @@ import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 
 import { PageServer } from './lib/server.mjs';
-import { Session } from './lib/session.mjs';
+import { Session, waitFor } from './lib/session.mjs';
 
 const WINDOW = process.env.KORVANE_E2E_WINDOW;
 const NAME = { ok: true, value: 'Korvane' };
@@ -17,11 +17,11 @@ let server;
 before(async () => (server = await PageServer.start()));
 after(() => server.stop());
 
-// The embedded page's probe, told where to report.
-function probeScript(session) {
-  const path = join(session.home, 'embedded_probe.js');
-  const text = readFileSync(join(import.meta.dirname, 'pages', 'embedded_probe.js'), 'utf8');
-  writeFileSync(path, `const REPORT_URL = '${server.url('report/frames')}';\n${text}`);
+// An initialization script of pages/, told where to report.
+function pageScript(session, file, report) {
+  const path = join(session.home, file);
+  const text = readFileSync(join(import.meta.dirname, 'pages', file), 'utf8');
+  writeFileSync(path, `const REPORT_URL = '${server.url(`report/${report}`)}';\n${text}`);
   return path;
 }
 
@@ -34,7 +34,7 @@ const cases = [
     frame: REFUSED,
   },
   {
-    what: 'a page of 127.0.0.1 in main is refused, a frame of the embedded page inside it is answered',
+    what: 'a page of 127.0.0.1 in main is refused, a frame of the embedded page in it is answered',
     label: 'main',
     address: () => server.url('pages/frame-host.html'),
     top: REFUSED,
@@ -53,11 +53,29 @@ for (const { what, label, address, top, frame } of cases) {
   test(what, () =>
     Session.with(async (session) => {
       server.reset();
-      session.launch(WINDOW, [label, address(), probeScript(session)]);
+      const probe = pageScript(session, 'embedded_probe.js', 'frames');
+      session.launch(WINDOW, [label, address(), probe]);
       assert.deepEqual(await server.report('frames'), { top, frame });
     }),
   );
 }
+
+test('granted commands act on the window and the clipboard', () =>
+  Session.with(async (session) => {
+    server.reset();
+    session.launch(WINDOW, ['main', 'app', pageScript(session, 'embedded_commands.js', 'replies')]);
+    assert.deepEqual(await server.report('replies'), [
+      { ok: true, value: null },
+      { ok: true, value: null },
+      { ok: false, value: 'Command plugin:clipboard-manager|read_text not allowed by ACL' },
+    ]);
+    const window = await session.findWindow('main');
+    await waitFor('the window in fullscreen', async () =>
+      (await session.wmState(window)).includes('FULLSCREEN'),
+    );
+    assert.equal(await session.clipboard(), 'written by the page');
+  }),
+);
 
 test('a call with a wrong key is dropped without a reply', () =>
   Session.with(async (session) => {
