@@ -1,12 +1,14 @@
 // Starting `korvane` for the first time: the banner is the first line of its
-// log, the window comes up at its first-run size, a screenshot of it is kept
-// as a build artefact, and closing it ends the program with status 0.
+// log, the window comes up at its first-run size, its web view paints a page
+// (the site, or with no network the engine's error page), a screenshot of it
+// is kept as a build artefact, and closing it ends the program with status 0.
 import assert from 'node:assert/strict';
 import { mkdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { test } from 'node:test';
 
 import { closeKorvane, Session, startKorvane, waitForGeometry } from './lib/korvane.mjs';
+import { waitFor } from './lib/session.mjs';
 
 const BANNER = /^\[\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ INFO  korvane\] Starting Korvane application\n/;
 
@@ -26,7 +28,11 @@ test('first start: banner first, window at 1280 × 720, status 0 once closed', (
     const artifacts = process.env.KORVANE_E2E_ARTIFACTS;
     mkdirSync(artifacts, { recursive: true });
     const screenshot = join(artifacts, 'main-window.png');
-    await session.screenshot(korvane.window, screenshot);
+    // Below the menu bar, a blank web view is all one colour.
+    await waitFor('the web view to paint', async () => {
+      await session.screenshot(korvane.window, screenshot);
+      return (await session.colours(screenshot, { x: 0, y: 40, width: 1280, height: 680 })) > 1;
+    });
     assert.deepEqual(pngSize(screenshot), { width: 1280, height: 720 });
 
     assert.deepEqual(await closeKorvane(session, korvane), { code: 0, signal: null });

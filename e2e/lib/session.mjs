@@ -266,6 +266,14 @@ export class Session {
     await this.x('import', '-window', window, path);
   }
 
+  // How many colours a rectangle of an image holds.
+  async colours(path, { x, y, width, height }) {
+    const crop = `${width}x${height}+${x}+${y}`;
+    const { stdout } = await this.x('convert', path, '-crop', crop, '+repage', '-format', '%k',
+      'info:');
+    return Number(stdout);
+  }
+
   async stop() {
     await Promise.all(this.programs.map((program) => program.kill()));
     for (const child of [this.wm, this.xvfb]) {
