@@ -15,6 +15,7 @@ import { promisify } from 'node:util';
 const run = promisify(execFile);
 
 export const BOUND_MS = 60_000;
+const TOOL_BOUND_MS = 30_000;
 const POLL_MS = 100;
 
 // Processes of every session; killed when this process ends, however it
@@ -179,8 +180,9 @@ export class Session {
     return join(this.configDir, '.window-state.json');
   }
 
+  // Runs an X tool in the session; one that hangs is killed after a while.
   async x(tool, ...args) {
-    return run(tool, args, { env: this.env });
+    return run(tool, args, { env: this.env, timeout: TOOL_BOUND_MS });
   }
 
   launch(binary, args = [], extraEnv = {}) {
@@ -230,9 +232,10 @@ export class Session {
   }
 
   // Gives the window the input focus, as a click on it would.
+  // (Asked again on each try: `windowactivate --sync` can wait forever.)
   async activate(window) {
-    await this.x('xdotool', 'windowactivate', '--sync', window);
     await waitFor('the window to take the focus', async () => {
+      await this.x('xdotool', 'windowactivate', window);
       const { stdout } = await this.x('xdotool', 'getwindowfocus');
       return stdout.trim() === window;
     });
