@@ -11,9 +11,11 @@ let server;
 before(async () => (server = await PageServer.start()));
 after(() => server.stop());
 
-const KEYS = ['t', 'm', 'space', 'shift+n', 'Down'];
+// Down comes first: in the input it changes nothing, and the page has seen
+// it once the text is complete.
+const KEYS = ['Down', 't', 'm', 'space', 'shift+n'];
 
-test('"t", "m", space, "N" and Down go to a focused input, and outside it run their commands', () =>
+test('Down, "t", "m", space and "N" go to a focused input, and outside it run their commands', () =>
   Session.with(async (session) => {
     server.reset();
     session.launch(process.env.KORVANE_E2E_WINDOW, ['main', server.url('pages/keys.html')]);
