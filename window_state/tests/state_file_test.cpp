@@ -7,6 +7,7 @@
 #include <limits>
 #include <utility>
 
+#include "printers.h"
 #include "temp_dir.h"
 
 namespace korvane::window_state {
