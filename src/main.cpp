@@ -10,17 +10,19 @@
 #include "logging/log.h"
 #include "shell/builder.h"
 #include "shell/clipboard.h"
+#include "window_state/facility.h"
 
 namespace korvane {
 namespace {
 
 constexpr std::string_view TARGET = "korvane";
 
-// Stands in for the window-state facility until it is available.
+// Remembers every aspect of each window in ".window-state.json".
 shell::Facility window_state_facility() {
-  shell::Facility facility;
-  facility.name = "window-state";
-  return facility;
+  window_state::PluginState settings;
+  settings.filename = ".window-state.json";
+  settings.state_flags = window_state::StateFlags::ALL;
+  return window_state::facility(std::move(settings));
 }
 
 // A fault while the context is built reports this place as where the
