@@ -76,6 +76,9 @@ Headers cors_headers(const std::string& origin) {
 
 void on_ipc_request(WebKitURISchemeRequest* request, gpointer data) {
   auto& backend = *static_cast<detail::Backend*>(data);
+  // A command may close the calling window, which drops WebKit's own
+  // reference to the request before it is answered.
+  GObjectPtr<WebKitURISchemeRequest> held(WEBKIT_URI_SCHEME_REQUEST(g_object_ref(request)));
   const std::string origin = header(request, "Origin");
   const std::string method = webkit_uri_scheme_request_get_http_method(request);
   if (method == "OPTIONS") {
