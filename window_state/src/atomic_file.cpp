@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <fmt/format.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <system_error>
@@ -40,6 +41,13 @@ std::expected<void, std::string> replace_file(const std::filesystem::path& path,
     ::unlink(temp.c_str());
     return error;
   };
+
+  // The new file keeps the permissions of the one it replaces.
+  struct stat old_file {};
+  if (::stat(path.c_str(), &old_file) == 0 && ::fchmod(fd.get(), old_file.st_mode & 07777) != 0) {
+    const int err = errno;
+    return fail(fmt::format("Couldn't set the permissions of {}", temp.string()), err);
+  }
 
   std::string_view rest = text;
   while (!rest.empty()) {

@@ -87,6 +87,17 @@ TEST(ReplaceFile, WritesEveryByteThroughShortWrites) {
   EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"file"});
 }
 
+TEST(ReplaceFile, KeepsThePermissionsOfTheOldFile) {
+  const TempDir dir;
+  const auto path = dir.path() / "file";
+  write_text(path, "old");
+  std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+
+  ASSERT_TRUE(replace_file(path, "new").has_value());
+  EXPECT_EQ(read_text(path), "new");
+  EXPECT_EQ(std::filesystem::status(path).permissions(), std::filesystem::perms::owner_read);
+}
+
 TEST(ReplaceFile, FailsWhenTheDirectoryIsMissing) {
   const TempDir dir;
   const auto result = replace_file(dir.path() / "missing" / "file", "text");
