@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "context/app_context.h"
+#include "printers.h"
 #include "shell/builder.h"
 #include "shell/headless.h"
-#include "printers.h"
 #include "temp_dir.h"
 #include "window_state/state_file.h"
 
@@ -170,7 +170,9 @@ TEST_P(SavedState, IsAppliedInOrder) {
   }
   // The restore's own moves and resizes are not recorded.
   EXPECT_EQ(cached("main"), c.saved);
-  EXPECT_EQ(cached("other"), (WindowState{1, 2, 3, 4, 5, 6, true, false, false, true}));
+  close_main();
+  EXPECT_EQ(written_states().at("other"),
+            (WindowState{1, 2, 3, 4, 5, 6, true, false, false, true}));
 }
 
 const std::vector<std::string> SHOWN = {"show", "set_focus"};
