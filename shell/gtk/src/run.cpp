@@ -58,8 +58,9 @@ void set_default_icon(const context::AppContext& context) {
 gboolean run_setup(gpointer data) {
   auto& backend = *static_cast<detail::Backend*>(data);
   App app(*backend.core);
-  if (auto ready = detail::run_setup_hook(app); !ready)
-    logging::fatal(ready.error().text());
+  if (auto ready = detail::run_setup_hook(app); !ready) {
+    logging::fatal(fmt::format("the set-up hook failed: {}", ready.error()));
+  }
   detail::notify_run_event(app, RunEvent::Ready);
   return G_SOURCE_REMOVE;
 }
@@ -100,6 +101,8 @@ Result<void> Builder::run(context::AppContext&& context) && {
 
   g_set_prgname("korvane");
   gtk::route_glib_log();
+  // Always-on-top is read from the X window manager; Wayland only without X.
+  gdk_set_allowed_backends("x11,wayland");
   if (!gtk_init_check(nullptr, nullptr))
     return fail(gtk::display_failure());
 

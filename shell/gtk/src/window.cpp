@@ -108,10 +108,12 @@ Result<bool> Window::is_always_on_top() const {
   auto ready = open(impl_);
   if (!ready)
     return std::unexpected(ready.error());
-  // Before the window is mapped the window manager has no say yet. After
+  // Before the window is mapped (or without X) there is no window manager to
+  // ask, so the last request stands. After
   // that its word is the truth: GDK's own flag goes stale when it changes.
   GdkWindow* window = gdk_window_of(**ready);
-  if (window == nullptr || !gtk_widget_get_mapped(GTK_WIDGET((*ready)->window))) {
+  if (window == nullptr || !gtk_widget_get_mapped(GTK_WIDGET((*ready)->window)) ||
+      !gtk::has_wm_state(window)) {
     return (*ready)->keep_above;
   }
   return gtk::wm_state_has(window, "_NET_WM_STATE_ABOVE");

@@ -8,6 +8,10 @@
 
 namespace korvane::shell::gtk {
 
+bool has_wm_state(GdkWindow* window) {
+  return window != nullptr && GDK_IS_X11_DISPLAY(gdk_window_get_display(window));
+}
+
 Result<bool> wm_state_has(GdkWindow* window, std::string_view state) {
   if (window == nullptr)
     return false;

@@ -11,6 +11,9 @@
 
 namespace korvane::shell::gtk {
 
+// Whether `window` has a window-manager state to read (an X11 window).
+bool has_wm_state(GdkWindow* window);
+
 // Whether the X window of `window` carries `state` (for example
 // "_NET_WM_STATE_ABOVE") in its `_NET_WM_STATE` property. A window that is
 // not mapped yet carries nothing.
