@@ -47,7 +47,7 @@ shell::Result<StateFlags> flags_argument(const FacilityState& state, const nlohm
   }
   const bool fits =
       flags->is_number_unsigned()
-          ? flags->get<std::uint64_t>() <= UINT32_MAX
+          ? std::in_range<std::uint32_t>(flags->get<std::uint64_t>())
           : flags->is_number_integer() && std::in_range<std::uint32_t>(flags->get<std::int64_t>());
   if (!fits) {
     return shell::fail(fmt::format(
