@@ -109,8 +109,8 @@ Result<bool> Window::is_always_on_top() const {
   if (!ready)
     return std::unexpected(ready.error());
   // Before the window is mapped (or without X) there is no window manager to
-  // ask, so the last request stands. After
-  // that its word is the truth: GDK's own flag goes stale when it changes.
+  // ask, so the last request stands. After that its word is the truth: GDK's
+  // own flag goes stale when the window manager changes the state.
   GdkWindow* window = gdk_window_of(**ready);
   if (window == nullptr || !gtk_widget_get_mapped(GTK_WIDGET((*ready)->window)) ||
       !gtk::has_wm_state(window)) {
