@@ -163,10 +163,17 @@ export class Session {
   }
 
   // Runs `body` with a fresh session and always stops the session after it.
+  // A failure carries what the session's programs wrote on standard error.
   static async with(body) {
     const session = await Session.start();
     try {
       return await body(session);
+    } catch (error) {
+      for (const { child, stderr } of session.programs) {
+        const ended = child.exitCode ?? child.signalCode ?? 'still running';
+        error.message += `\n--- ${child.spawnargs.join(' ')} (${ended}):\n${stderr}`;
+      }
+      throw error;
     } finally {
       await session.stop();
     }
