@@ -2,8 +2,10 @@
 // positions are physical: GTK's logical values times the scale factor.
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <type_traits>
 
 #include "backend_state.h"
 #include "monitors.h"

@@ -1,0 +1,316 @@
+// The backend's contract with facilities and hooks on a real X server with a
+// window manager: window events in physical units and in order, operations
+// on a closed window, the exit event, and a menu accelerator that flips its
+// check item before the hook sees it.
+//
+// Each case runs the application in a child process (the event loop ends the
+// process) that reports what it saw, one line at a time, through a pipe.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "context/app_context.h"
+#include "shell/builder.h"
+#include "shell/menu.h"
+#include "shell/window.h"
+
+namespace korvane::shell {
+namespace {
+
+using namespace std::chrono_literals;
+constexpr auto BOUND = 60s;
+
+pid_t spawn(std::vector<std::string> argv, int output_fd = -1) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int null = open("/dev/null", O_RDWR);
+    dup2(null, STDIN_FILENO);
+    dup2(output_fd >= 0 ? output_fd : null, STDOUT_FILENO);
+    dup2(null, STDERR_FILENO);
+    std::vector<char*> args;
+    for (auto& arg : argv)
+      args.push_back(arg.data());
+    args.push_back(nullptr);
+    execvp(args[0], args.data());
+    _exit(127);
+  }
+  return pid;
+}
+
+bool succeeds(const std::string& command) {
+  return std::system(command.c_str()) == 0;
+}
+
+// Polls `done` until it holds or the bound passes.
+bool eventually(const std::function<bool()>& done) {
+  const auto deadline = std::chrono::steady_clock::now() + BOUND;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline)
+      return false;
+    usleep(50'000);
+  }
+  return true;
+}
+
+// One X server with openbox for the whole suite.
+class XSession : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    int pipe_fds[2];
+    ASSERT_EQ(pipe(pipe_fds), 0);
+    xvfb_ = fork();
+    if (xvfb_ == 0) {
+      dup2(pipe_fds[1], 3);
+      execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "1600x1000x24", "-nolisten", "tcp",
+             nullptr);
+      _exit(127);
+    }
+    close(pipe_fds[1]);
+    std::string number;
+    char c = 0;
+    while (read(pipe_fds[0], &c, 1) == 1 && c != '\n')
+      number.push_back(c);
+    close(pipe_fds[0]);
+    ASSERT_FALSE(number.empty()) << "Xvfb did not start";
+    setenv("DISPLAY", (":" + number).c_str(), 1);
+    openbox_ = spawn({"openbox", "--sm-disable"});
+    ASSERT_TRUE(eventually([] {
+      return succeeds("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'");
+    }));
+  }
+
+  void TearDown() override {
+    for (pid_t pid : {openbox_, xvfb_}) {
+      if (pid > 0) {
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+      }
+    }
+  }
+
+ private:
+  pid_t xvfb_ = -1;
+  pid_t openbox_ = -1;
+};
+
+const auto* const X_SESSION = ::testing::AddGlobalTestEnvironment(new XSession);
+
+int report_fd = -1;
+
+void report(const std::string& line) {
+  const std::string text = line + "\n";
+  (void)!write(report_fd, text.data(), text.size());
+}
+
+// Steps that run one after another in the child's event loop, each polled
+// until it says it is done.
+struct Steps {
+  std::vector<std::function<bool()>> steps;
+  std::size_t next = 0;
+  std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::now() + BOUND;
+};
+
+void run_steps(Steps* steps) {
+  g_timeout_add(
+      20,
+      [](gpointer data) -> gboolean {
+        auto& s = *static_cast<Steps*>(data);
+        if (std::chrono::steady_clock::now() > s.deadline) {
+          report("timed out at step " + std::to_string(s.next));
+          _exit(3);
+        }
+        while (s.next < s.steps.size() && s.steps[s.next]())
+          ++s.next;
+        return s.next < s.steps.size();
+      },
+      steps);
+}
+
+Facility recorder() {
+  Facility f{.name = "recorder"};
+  f.window_event = [](App&, const Window& window, const WindowEvent& event) {
+    if (const auto* moved = std::get_if<window_event::Moved>(&event)) {
+      report("moved " + std::to_string(moved->position.x) + " " +
+             std::to_string(moved->position.y));
+    } else if (const auto* resized = std::get_if<window_event::Resized>(&event)) {
+      report("resized " + std::to_string(resized->size.width) + " " +
+             std::to_string(resized->size.height));
+    } else if (std::holds_alternative<window_event::CloseRequested>(event)) {
+      report("close requested");
+    } else {
+      const auto state = window.is_fullscreen();
+      report("destroyed: " + (state ? std::string("still open") : state.error().text()));
+    }
+  };
+  f.run_event = [](App&, RunEvent event) {
+    if (event == RunEvent::Exit)
+      report("exit");
+  };
+  return f;
+}
+
+struct Outcome {
+  std::vector<std::string> lines;
+  int status = -1;
+};
+
+// Runs the application in a child; `on_line` sees each reported line as it
+// comes, in the parent.
+Outcome run_app(const std::function<void(Builder&)>& assemble,
+                const std::function<void(const std::string&)>& on_line = {}) {
+  int fds[2];
+  EXPECT_EQ(pipe(fds), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    close(fds[0]);
+    report_fd = fds[1];
+    Builder builder;
+    builder.facility(recorder());
+    assemble(builder);
+    const auto failed = std::move(builder).run(context::run_context_build());
+    report("build failed: " + failed.error().text());
+    _exit(2);
+  }
+  close(fds[1]);
+  Outcome outcome;
+  std::string pending;
+  const auto deadline = std::chrono::steady_clock::now() + BOUND;
+  for (;;) {
+    pollfd wait{fds[0], POLLIN, 0};
+    if (poll(&wait, 1, 100) == 0) {
+      if (std::chrono::steady_clock::now() > deadline) {
+        kill(child, SIGKILL);
+        ADD_FAILURE() << "the application did not end";
+        break;
+      }
+      continue;
+    }
+    char buffer[512];
+    const ssize_t got = read(fds[0], buffer, sizeof buffer);
+    if (got <= 0)
+      break;
+    pending.append(buffer, static_cast<std::size_t>(got));
+    for (auto end = pending.find('\n'); end != std::string::npos; end = pending.find('\n')) {
+      outcome.lines.push_back(pending.substr(0, end));
+      pending.erase(0, end + 1);
+      if (on_line)
+        on_line(outcome.lines.back());
+    }
+  }
+  close(fds[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return outcome;
+}
+
+bool mapped(const Window& window) {
+  return window.is_visible().value_or(false);
+}
+
+TEST(Backend, ReportsWindowEventsInOrderAndEndsWithExit) {
+  const auto outcome = run_app([](Builder& builder) {
+    builder.setup([](App& app) -> Result<void> {
+      auto window = WindowBuilder(app, "main", AppUrl{}).title("probe").build();
+      if (!window)
+        return std::unexpected(window.error());
+      auto* steps = new Steps;
+      const Window w = *window;
+      steps->steps = {
+          [w] { return mapped(w); },
+          [w] {
+            (void)w.set_position({120, 90});
+            (void)w.set_size({640, 480});
+            return true;
+          },
+          [w] {
+            return w.outer_position() == Result<PhysicalPosition>(PhysicalPosition{120, 90});
+          },
+          [w] {
+            return w.inner_size() == Result<PhysicalSize>(PhysicalSize{640, 480});
+          },
+          [w] {
+            report("closing");
+            (void)w.close();
+            return true;
+          },
+      };
+      run_steps(steps);
+      return {};
+    });
+  });
+  ASSERT_EQ(outcome.status, 0) << ::testing::PrintToString(outcome.lines);
+  const auto& lines = outcome.lines;
+  auto at = [&lines](const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) - lines.begin();
+  };
+  const auto closing = at("closing");
+  ASSERT_LT(closing, std::ssize(lines));
+  EXPECT_LT(at("moved 120 90"), closing);
+  EXPECT_LT(at("resized 640 480"), closing);
+  const std::vector<std::string> tail(lines.begin() + closing + 1, lines.end());
+  EXPECT_EQ(tail, (std::vector<std::string>{"close requested", "destroyed: window `main` is closed",
+                                            "exit"}));
+}
+
+TEST(Backend, AnAcceleratorFlipsItsCheckItemBeforeTheHook) {
+  const auto outcome = run_app(
+      [](Builder& builder) {
+        builder.on_menu_event([](App& app, const MenuEvent& event) {
+          const auto* entry = find_menu_entry(*app.menu(), event.id);
+          report("menu " + event.id + " checked " +
+                 (std::get<CheckMenuItem>(*entry).checked ? "yes" : "no"));
+          (void)app.get_window("main")->close();
+        });
+        builder.setup([](App& app) -> Result<void> {
+          auto item =
+              check_menu_item(app, "on_top", "Always on Top", true, false, "CmdOrCtrl+Shift+T");
+          if (!item)
+            return std::unexpected(item.error());
+          auto view = submenu(app, "View", true, {*item});
+          if (!view)
+            return std::unexpected(view.error());
+          auto bar = menu_bar(app, {*view});
+          if (!bar)
+            return std::unexpected(bar.error());
+          if (auto set = app.set_menu(*bar); !set)
+            return std::unexpected(set.error());
+          auto window = WindowBuilder(app, "main", AppUrl{}).title("probe").build();
+          if (!window)
+            return std::unexpected(window.error());
+          auto* steps = new Steps;
+          const Window w = *window;
+          steps->steps = {
+              [w] { return mapped(w) && w.is_focused().value_or(false); },
+              [] {
+                report("ready");
+                return true;
+              },
+          };
+          run_steps(steps);
+          return {};
+        });
+      },
+      [](const std::string& line) {
+        if (line == "ready")
+          (void)std::system("xdotool key --clearmodifiers ctrl+shift+t");
+      });
+  ASSERT_EQ(outcome.status, 0) << ::testing::PrintToString(outcome.lines);
+  EXPECT_NE(std::find(outcome.lines.begin(), outcome.lines.end(), "menu on_top checked yes"),
+            outcome.lines.end())
+      << ::testing::PrintToString(outcome.lines);
+}
+
+}  // namespace
+}  // namespace korvane::shell
