@@ -1,8 +1,7 @@
-// One end-to-end session: a private X server (Xvfb, on a display number it
-// picks itself and reports through -displayfd, so parallel sessions never
-// collide) with openbox, a fresh home with its own XDG directories, and
-// helpers to start programs in it and to look at their windows with xdotool,
-// xprop, xwininfo and xclip.
+// One end-to-end session: a private X server (Xvfb, on a free display number
+// of a range of its own, so parallel sessions never collide) with openbox, a
+// fresh home with its own XDG directories, and helpers to start programs in
+// it and to look at their windows with xdotool, xprop, xwininfo and xclip.
 //
 // Every wait polls for a condition with a generous bound; nothing sleeps for
 // a fixed time to let something happen.
@@ -63,23 +62,44 @@ export async function waitFor(what, probe, boundMs = BOUND_MS) {
   }
 }
 
-function startXvfb(env) {
+// Display numbers of the suite: far from the low numbers that other X
+// servers on the machine take (fixed ones, or the first free one).
+const DISPLAYS = { first: 400, count: 600 };
+
+// An X server on a free display of the range. Xvfb reports the number
+// through -displayfd once it accepts clients; a number in use makes it exit,
+// and another is tried.
+async function startXvfb(env) {
+  let failure;
+  for (let attempt = 0; attempt < 50; ++attempt) {
+    const number = DISPLAYS.first + Math.floor(Math.random() * DISPLAYS.count);
+    try {
+      return await startXvfbOn(number, env);
+    } catch (error) {
+      failure = error;
+    }
+  }
+  throw failure;
+}
+
+function startXvfbOn(number, env) {
   return new Promise((resolve, reject) => {
     const xvfb = track(
       spawn(
         'Xvfb',
-        ['-displayfd', '3', '-screen', '0', '1920x1080x24', '-nolisten', 'tcp', '-noreset'],
+        [`:${number}`, '-displayfd', '3', '-screen', '0', '1920x1080x24', '-nolisten', 'tcp',
+          '-noreset'],
         { env, stdio: ['ignore', 'ignore', 'pipe', 'pipe'] },
       ),
     );
-    let number = '';
+    let reported = '';
     let errors = '';
     xvfb.stderr.on('data', (chunk) => (errors += chunk));
     xvfb.stdio[3].on('data', (chunk) => {
-      number += chunk;
-      if (number.includes('\n')) resolve({ xvfb, display: `:${number.trim()}` });
+      reported += chunk;
+      if (reported.includes('\n')) resolve({ xvfb, display: `:${reported.trim()}` });
     });
-    xvfb.on('exit', (code) => reject(new Error(`Xvfb exited with ${code}: ${errors}`)));
+    xvfb.on('exit', (code) => reject(new Error(`Xvfb :${number} exited with ${code}: ${errors}`)));
   });
 }
 
