@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -154,10 +155,29 @@ TEST_F(StartupTest, MenuCommandsAndTheClipboardFacilityReachTheRunningProgram) {
   EXPECT_THAT(app_test::parse_log(run.err), ElementsAre(BANNER, SETTING_UP, SET_UP));
 }
 
-TEST_F(StartupTest, ClosingTheWindowEndsWithStatusZero) {
-  const auto run = start({{"KORVANE_HEADLESS_SCRIPT", "close main"}});
-  EXPECT_EQ(run.exit_status, 0);
-  EXPECT_THAT(app_test::parse_log(run.err), ElementsAre(BANNER, SETTING_UP, SET_UP));
+TEST_F(StartupTest, ClosingTheWindowWritesTheStateFileThatTheNextStartRestores) {
+  const auto first =
+      start({{"KORVANE_HEADLESS_SCRIPT", "move main 10 20\nresize main 900 600\nclose main"}});
+  EXPECT_EQ(first.exit_status, 0);
+  EXPECT_THAT(app_test::parse_log(first.err), ElementsAre(BANNER, SETTING_UP, SET_UP));
+  std::ifstream file(state_file());
+  ASSERT_TRUE(file) << state_file();
+  const auto saved = nlohmann::ordered_json::parse(file);
+  ASSERT_TRUE(saved.contains("main")) << saved.dump();
+  std::vector<std::string> fields;
+  for (const auto& [field, value] : saved["main"].items()) {
+    fields.push_back(field);
+  }
+  EXPECT_THAT(fields, ElementsAre("width", "height", "x", "y", "prev_x", "prev_y", "maximized",
+                                  "visible", "decorated", "fullscreen"));
+
+  const auto second = start({{"KORVANE_HEADLESS_SCRIPT", "print main\nclose main"}});
+  EXPECT_EQ(second.exit_status, 0);
+  const auto window = nlohmann::json::parse(second.out);
+  EXPECT_EQ(window["x"], 10);
+  EXPECT_EQ(window["y"], 20);
+  EXPECT_EQ(window["width"], 900);
+  EXPECT_EQ(window["height"], 600);
 }
 
 }  // namespace
