@@ -17,7 +17,7 @@ namespace {
 
 constexpr std::string_view TARGET = "korvane";
 
-// Remembers every aspect of each window in ".window-state.json".
+// Remembers the size, position and state of each window in ".window-state.json".
 shell::Facility window_state_facility() {
   window_state::PluginState settings;
   settings.filename = ".window-state.json";
