@@ -275,18 +275,32 @@ Result<double> Window::scale_factor() const {
   return with_window(impl_, [](WindowImpl& w) { return static_cast<double>(scale_of(w)); });
 }
 
+// The program's own moves and resizes are reported from inside the call, as
+// they happen, and the window manager's later confirmation of the same value
+// is not reported again: a facility that holds a lock while it sets the
+// geometry sees its own changes under that lock.
 Result<void> Window::set_size(PhysicalSize inner) const {
-  return with_window(impl_, [inner](WindowImpl& w) {
+  return with_window(impl_, [this, inner](WindowImpl& w) {
     const int scale = scale_of(w);
     gtk_window_resize(w.window, std::max(1, to_logical(inner.width, scale)),
                       std::max(1, to_logical(inner.height, scale)));
+    if (w.last_size == inner)
+      return;
+    w.last_size = inner;
+    App app(*w.core);
+    detail::notify_window_event(app, *this, window_event::Resized{inner});
   });
 }
 
 Result<void> Window::set_position(PhysicalPosition outer) const {
-  return with_window(impl_, [outer](WindowImpl& w) {
+  return with_window(impl_, [this, outer](WindowImpl& w) {
     const int scale = scale_of(w);
     gtk_window_move(w.window, to_logical(outer.x, scale), to_logical(outer.y, scale));
+    if (w.last_position == outer)
+      return;
+    w.last_position = outer;
+    App app(*w.core);
+    detail::notify_window_event(app, *this, window_event::Moved{outer});
   });
 }
 

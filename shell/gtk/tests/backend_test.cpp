@@ -232,6 +232,7 @@ TEST(Backend, ReportsWindowEventsInOrderAndEndsWithExit) {
           [w] {
             (void)w.set_position({120, 90});
             (void)w.set_size({640, 480});
+            report("set");
             return true;
           },
           [w] {
@@ -257,8 +258,19 @@ TEST(Backend, ReportsWindowEventsInOrderAndEndsWithExit) {
   };
   const auto closing = at("closing");
   ASSERT_LT(closing, std::ssize(lines));
-  EXPECT_LT(at("moved 120 90"), closing);
-  EXPECT_LT(at("resized 640 480"), closing);
+  // Reported from inside the setters. The window manager may still report
+  // older geometry it had queued, but the last word is the window's own.
+  EXPECT_LT(at("moved 120 90"), at("set"));
+  EXPECT_LT(at("resized 640 480"), at("set"));
+  auto last = [&lines, closing](std::string_view kind) {
+    for (auto i = closing; i-- > 0;) {
+      if (lines[i].starts_with(kind))
+        return lines[i];
+    }
+    return std::string();
+  };
+  EXPECT_EQ(last("moved"), "moved 120 90") << ::testing::PrintToString(lines);
+  EXPECT_EQ(last("resized"), "resized 640 480") << ::testing::PrintToString(lines);
   const std::vector<std::string> tail(lines.begin() + closing + 1, lines.end());
   EXPECT_EQ(tail, (std::vector<std::string>{"close requested", "destroyed: window `main` is closed",
                                             "exit"}));
