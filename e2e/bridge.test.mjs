@@ -6,7 +6,7 @@ import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { PageServer } from './lib/server.mjs';
+import { PageServer, PAGES } from './lib/server.mjs';
 import { Session, waitFor } from './lib/session.mjs';
 
 const WINDOW = process.env.KORVANE_E2E_WINDOW;
@@ -20,7 +20,7 @@ after(() => server.stop());
 // An initialization script of pages/, told where to report.
 function pageScript(session, file, report) {
   const path = join(session.home, file);
-  const text = readFileSync(join(import.meta.dirname, 'pages', file), 'utf8');
+  const text = readFileSync(join(PAGES, file), 'utf8');
   writeFileSync(path, `const REPORT_URL = '${server.url(`report/${report}`)}';\n${text}`);
   return path;
 }

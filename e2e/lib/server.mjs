@@ -7,10 +7,12 @@
 import { readFile } from 'node:fs/promises';
 import { createServer } from 'node:http';
 import { join } from 'node:path';
+import { fileURLToPath } from 'node:url';
 
 import { waitFor } from './session.mjs';
 
-const PAGES = join(import.meta.dirname, '..', 'pages');
+// The suite's pages (import.meta.dirname is newer than Debian's node).
+export const PAGES = fileURLToPath(new URL('../pages/', import.meta.url));
 const TYPES = { html: 'text/html; charset=utf-8', js: 'text/javascript; charset=utf-8' };
 
 export class PageServer {
