@@ -153,9 +153,14 @@ Facility recorder() {
       report("destroyed: " + (state ? std::string("still open") : state.error().text()));
     }
   };
-  f.run_event = [](App&, RunEvent event) {
-    if (event == RunEvent::Exit)
-      report("exit");
+  f.run_event = [](App& app, RunEvent event) {
+    if (event != RunEvent::Exit)
+      return;
+    std::string open;
+    for (const auto& window : app.windows()) {
+      open += " " + window.label() + (window.is_visible().value_or(false) ? " (visible)" : "");
+    }
+    report("exit, open:" + open);
   };
   return f;
 }
@@ -273,7 +278,33 @@ TEST(Backend, ReportsWindowEventsInOrderAndEndsWithExit) {
   EXPECT_EQ(last("resized"), "resized 640 480") << ::testing::PrintToString(lines);
   const std::vector<std::string> tail(lines.begin() + closing + 1, lines.end());
   EXPECT_EQ(tail, (std::vector<std::string>{"close requested", "destroyed: window `main` is closed",
-                                            "exit"}));
+                                            "exit, open:"}));
+}
+
+TEST(Backend, AnExitRequestEndsTheLoopWithTheWindowsStillThere) {
+  const auto outcome = run_app([](Builder& builder) {
+    builder.setup([](App& app) -> Result<void> {
+      auto window = WindowBuilder(app, "main", AppUrl{}).title("probe").build();
+      if (!window)
+        return std::unexpected(window.error());
+      auto* steps = new Steps;
+      const Window w = *window;
+      // The handle the hook gets lives only as long as the call.
+      App handle = app;
+      steps->steps = {
+          [w] { return mapped(w); },
+          [handle]() mutable {
+            handle.exit();
+            return true;
+          },
+      };
+      run_steps(steps);
+      return {};
+    });
+  });
+  EXPECT_EQ(outcome.status, 0);
+  ASSERT_FALSE(outcome.lines.empty());
+  EXPECT_EQ(outcome.lines.back(), "exit, open: main (visible)");
 }
 
 TEST(Backend, AnAcceleratorFlipsItsCheckItemBeforeTheHook) {
