@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "context/app_context.h"
+#include "platform/semver.h"
 #include "shell/app.h"
 
 namespace korvane::shell::detail {
@@ -177,14 +178,10 @@ CommandTable webview_module() {
 CommandTable app_module() {
   CommandTable t;
   t["name"] = [](const Invocation& call) -> Result<json> {
-    const auto& name = call.app.context().config.product_name;
-    return name ? json(*name) : json(call.app.context().package_info.name);
+    return json(call.app.context().package_info.name);
   };
   t["version"] = [](const Invocation& call) -> Result<json> {
-    const auto& version = call.app.context().config.version_text;
-    if (!version)
-      return fail("the application has no version");
-    return json(*version);
+    return json(platform::to_string(call.app.context().package_info.version));
   };
   t["identifier"] = [](const Invocation& call) -> Result<json> {
     return json(call.app.context().config.identifier);

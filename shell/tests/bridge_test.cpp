@@ -14,6 +14,11 @@
 #include "shell/window.h"
 
 namespace korvane::shell {
+
+void PrintTo(const BridgeReply& reply, std::ostream* out) {
+  *out << (reply.ok ? "ok " : "failed ") << reply.value.dump();
+}
+
 namespace {
 
 using nlohmann::json;
@@ -35,6 +40,9 @@ class BridgeTest : public ::testing::Test {
  protected:
   void SetUp() override {
     auto context = context::run_context_build();
+    // The app module answers from the package identity, never from these.
+    context.config.product_name = "Korvane Nightly";
+    context.config.version_text = "1.0.0-nightly";
     auto& authority = context.authority;
     // Two extra rows: a probe command granted like is_fullscreen, and a
     // denied entry for set_always_on_top, which the allowed table grants.
