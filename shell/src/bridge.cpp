@@ -114,7 +114,7 @@ bool is_local_address(std::string_view frame_url) {
     return false;
   const auto local = platform::parse_url(LOCAL_PAGE_ADDRESS);
   return local && url->record().scheme == local->record().scheme &&
-         url->hostname() == local->hostname() && url->port() == local->port();
+         url->hostname() == local->hostname();
 }
 
 std::optional<BridgeReply> handle_bridge_call(App& app, const BridgeRequest& request) {

@@ -116,6 +116,9 @@ TEST_F(BridgeTest, CallsAreAllowedRefusedOrFailedByOriginWindowAndModule) {
        not_allowed("plugin:window|is_fullscreen")},
       {"plugin:window|is_fullscreen", "korvane://elsewhere/index.html", "main",
        not_allowed("plugin:window|is_fullscreen")},
+      // The shell's own pages are known by scheme and host alone.
+      {"plugin:window|is_fullscreen", "korvane://localhost:8080/about", "main", ok(false)},
+      {"plugin:window|is_fullscreen", "korvane://localhost", "main", ok(false)},
       // Query and fragment change nothing.
       {"plugin:window|is_fullscreen", "https://www.youtube.com/watch?v=1#t=20", "main", ok(false)},
       // Only the window `main`, exactly.
