@@ -223,8 +223,10 @@ class StateFileReader final : public nlohmann::json_sax<nlohmann::json> {
 }  // namespace
 
 std::optional<StateMap> parse_file_text(std::string_view text) {
-  // The JSON library would skip a byte-order mark; the file never has one.
-  if (text.starts_with("\xEF\xBB\xBF")) {
+  // The JSON library would skip a byte-order mark, and it takes a NUL byte
+  // for the end of the text, so that whatever follows one goes unread. The
+  // file never holds either.
+  if (text.starts_with("\xEF\xBB\xBF") || text.find('\0') != std::string_view::npos) {
     return std::nullopt;
   }
   StateFileReader reader;

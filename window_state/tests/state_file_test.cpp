@@ -167,6 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"TrailingText", std::string(MAIN_TEXT) + "x", false},
         ReadCase{"TrailingComma", std::string(MAIN_TEXT) + ",", false},
         ReadCase{"SecondObject", std::string(MAIN_TEXT) + "{}", false},
+        ReadCase{"NulAfterTheObject", std::string(MAIN_TEXT) + std::string("\0{}", 3), false},
         ReadCase{"ByteOrderMark", "\xEF\xBB\xBF" + std::string(MAIN_TEXT), false},
         ReadCase{"Truncated", std::string(MAIN_TEXT.substr(0, MAIN_TEXT.size() - 20)), false},
         ReadCase{"Empty", "", false}, ReadCase{"TopLevelArray", "[" + ARRAY_TEXT + "]", false},
