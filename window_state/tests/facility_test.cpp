@@ -298,6 +298,58 @@ TEST_F(WindowStateFacility, AFullscreenWindowIsRecordedLikeAnyOther) {
   EXPECT_TRUE(main_->is_fullscreen().value_or(false));
 }
 
+struct EventCase {
+  const char* name;
+  bool decorated;
+  bool resizable;
+  bool maximized;
+  bool minimized;
+  const char* failing_query;  // nullptr: every query answers
+  bool move_recorded;
+  bool resize_recorded;
+};
+
+void PrintTo(const EventCase& value, std::ostream* out) {
+  *out << value.name;
+}
+
+class MoveAndResize : public WindowStateFacility,
+                      public ::testing::WithParamInterface<EventCase> {};
+
+TEST_P(MoveAndResize, IsRecordedUnlessMinimizedOrMaximized) {
+  const EventCase& c = GetParam();
+  start();
+  ASSERT_TRUE(main_->set_decorations(c.decorated).has_value());
+  ASSERT_TRUE(main_->set_resizable(c.resizable).has_value());
+  if (c.maximized) {
+    ASSERT_TRUE(main_->maximize().has_value());
+  }
+  if (c.minimized) {
+    ASSERT_TRUE(main_->minimize().has_value());
+  }
+  if (c.failing_query != nullptr) {
+    headless::inject_failure(c.failing_query, "no answer");
+  }
+
+  headless::user_move(*main_, {12, 34});
+  headless::user_resize(*main_, {777, 555});
+  const WindowState entry = cached("main");
+  EXPECT_EQ(entry.x == 12 && entry.y == 34, c.move_recorded);
+  EXPECT_EQ(entry.width == 777 && entry.height == 555, c.resize_recorded);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MoveAndResize,
+    ::testing::Values(
+        EventCase{"Normal", true, true, false, false, nullptr, true, true},
+        EventCase{"Maximized", true, true, true, false, nullptr, true, false},
+        EventCase{"MaximizedWithoutFrame", false, true, true, false, nullptr, true, true},
+        EventCase{"MaximizedNotResizable", true, false, true, false, nullptr, true, true},
+        EventCase{"Minimized", true, true, false, true, nullptr, false, false},
+        EventCase{"MaximizedUnanswered", true, true, true, false, "is_maximized", true, true},
+        EventCase{"MinimizedUnanswered", true, true, false, true, "is_minimized", true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(WindowStateFacility, MovesAndResizesDuringARestoreAreNotRecorded) {
   start();
   const WindowState before = cached("main");
