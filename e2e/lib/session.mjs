@@ -274,6 +274,18 @@ export class Session {
     await this.x('xdotool', 'key', '--clearmodifiers', ...keys);
   }
 
+  // Clicks the menu-bar item at (x, y) of the window and returns the X id
+  // of the menu that opens (a window of the program's own, beside `window`).
+  async openMenu(window, x, y) {
+    const { stdout } = await this.x('xprop', '-id', window, 'WM_CLASS');
+    const name = /"([^"]*)"/.exec(stdout)[1];
+    await this.x('xdotool', 'mousemove', '--window', window, String(x), String(y), 'click', '1');
+    return waitFor('the menu to open', async () => {
+      const found = await this.x('xdotool', 'search', '--onlyvisible', '--classname', name);
+      return found.stdout.trim().split('\n').find((id) => id !== window);
+    });
+  }
+
   async move(window, x, y) {
     await this.x('xdotool', 'windowmove', window, String(x), String(y));
   }
