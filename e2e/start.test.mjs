@@ -2,8 +2,9 @@
 // log, the window comes up at its first-run size, its web view paints a page
 // (the site, or with no network the engine's error page), a screenshot of it
 // is kept as a build artefact, and closing it ends the program with status 0.
+// Without a display the program cannot be built and ends with status 1.
 import assert from 'node:assert/strict';
-import { mkdirSync, readFileSync } from 'node:fs';
+import { existsSync, mkdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { test } from 'node:test';
 
@@ -36,5 +37,19 @@ test('first start: banner first, window at 1280 × 720, status 0 once closed', (
     assert.deepEqual(pngSize(screenshot), { width: 1280, height: 720 });
 
     assert.deepEqual(await closeKorvane(session, korvane), { code: 0, signal: null });
+  }),
+);
+
+test('without a display the build fails: the error line, status 1 and no state file', () =>
+  Session.with(async (session) => {
+    const program = session.launch(process.env.KORVANE_BIN, [], { DISPLAY: null });
+    assert.deepEqual(await program.waitForExit(), { code: 1, signal: null });
+    const lines = program.stderr.split('\n');
+    assert.match(lines[0], /INFO  korvane\] Starting Korvane application$/);
+    assert.ok(
+      lines.some((line) => /ERROR korvane\] Failed to run Webshell application: ./.test(line)),
+      program.stderr,
+    );
+    assert.ok(!existsSync(session.stateFile));
   }),
 );

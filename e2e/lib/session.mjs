@@ -212,9 +212,14 @@ export class Session {
     return run(tool, args, { env: this.env, timeout: TOOL_BOUND_MS });
   }
 
+  // Starts a program in the session; a variable of `extraEnv` set to null is
+  // left out of its environment.
   launch(binary, args = [], extraEnv = {}) {
+    const env = Object.fromEntries(
+      Object.entries({ ...this.env, ...extraEnv }).filter(([, value]) => value !== null),
+    );
     const child = spawn(binary, args, {
-      env: { ...this.env, ...extraEnv },
+      env,
       stdio: ['ignore', 'pipe', 'pipe'],
       detached: true,
     });
