@@ -1,7 +1,7 @@
 // Helpers for tests of the `korvane` program itself.
 import { Session, waitFor } from './session.mjs';
 
-export const TITLE = 'YouTube';
+const TITLE = 'YouTube';
 
 // Starts `korvane` in the session and waits for its window.
 export async function startKorvane(session) {

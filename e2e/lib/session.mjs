@@ -13,7 +13,7 @@ import { promisify } from 'node:util';
 
 const run = promisify(execFile);
 
-export const BOUND_MS = 60_000;
+const BOUND_MS = 60_000;
 const TOOL_BOUND_MS = 30_000;
 const POLL_MS = 100;
 
@@ -113,20 +113,13 @@ function exited(child) {
   });
 }
 
-// A started program: its standard output and error as they grow, and its
-// exit.
+// A started program: its standard error as it grows, and its exit.
 export class Program {
   constructor(child) {
     this.child = child;
-    this.stdout = '';
     this.stderr = '';
-    child.stdout.on('data', (chunk) => (this.stdout += chunk));
     child.stderr.on('data', (chunk) => (this.stderr += chunk));
     this.exit = exited(child);
-  }
-
-  get running() {
-    return this.child.exitCode === null && this.child.signalCode === null;
   }
 
   async waitForStderr(pattern) {
@@ -220,7 +213,7 @@ export class Session {
     );
     const child = spawn(binary, args, {
       env,
-      stdio: ['ignore', 'pipe', 'pipe'],
+      stdio: ['ignore', 'ignore', 'pipe'],
       detached: true,
     });
     child.group = true;
