@@ -1,6 +1,7 @@
 // The page bridge on real web views: calls are judged by the origin of the
-// frame that makes them and by the label of its window, and a call with a
-// wrong key gets no reply at all.
+// frame that makes them and by the label of its window, granted calls act on
+// the real window and clipboard, and a call with a wrong key gets no reply
+// at all.
 import assert from 'node:assert/strict';
 import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
@@ -17,11 +18,12 @@ let server;
 before(async () => (server = await PageServer.start()));
 after(() => server.stop());
 
-// An initialization script of pages/, told where to report.
+// An initialization script of pages/, told where to report, if it reports.
 function pageScript(session, file, report) {
   const path = join(session.home, file);
   const text = readFileSync(join(PAGES, file), 'utf8');
-  writeFileSync(path, `const REPORT_URL = '${server.url(`report/${report}`)}';\n${text}`);
+  const head = report ? `const REPORT_URL = '${server.url(`report/${report}`)}';\n` : '';
+  writeFileSync(path, head + text);
   return path;
 }
 
@@ -74,6 +76,15 @@ test('granted commands act on the window and the clipboard', () =>
       (await session.wmState(window)).includes('FULLSCREEN'),
     );
     assert.equal(await session.clipboard(), 'written by the page');
+  }),
+);
+
+test('a page that closes its own window ends the program cleanly', () =>
+  Session.with(async (session) => {
+    const close = pageScript(session, 'embedded_close.js');
+    const program = session.launch(WINDOW, ['main', 'app', close]);
+    assert.deepEqual(await program.waitForExit(), { code: 0, signal: null });
+    assert.doesNotMatch(program.stderr, / ERROR /);
   }),
 );
 
