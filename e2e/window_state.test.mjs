@@ -1,12 +1,13 @@
 // The window-state file of `korvane`: written when the program ends, with
 // the ten fields of the window `main`; read at the next start, which puts
-// the window back; and a damaged file does not keep the program from
-// starting.
+// the window back (place, size, fullscreen); and a damaged file does not keep
+// the program from starting.
 import assert from 'node:assert/strict';
 import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { test } from 'node:test';
 
 import { closeKorvane, Session, startKorvane, waitForGeometry } from './lib/korvane.mjs';
+import { waitFor } from './lib/session.mjs';
 
 const FIELDS = ['width', 'height', 'x', 'y', 'prev_x', 'prev_y'];
 const FLAGS = ['maximized', 'visible', 'decorated', 'fullscreen'];
@@ -49,6 +50,25 @@ test('the window comes back where and as large as it was', () =>
 
     const second = await startKorvane(session);
     await waitForGeometry(session, second.window, placed);
+    assert.deepEqual(await closeKorvane(session, second), EXITED);
+  }),
+);
+
+test('a window left in fullscreen comes back in fullscreen', () =>
+  Session.with(async (session) => {
+    const fullscreen = (korvane) =>
+      waitFor('the window in fullscreen', async () =>
+        (await session.wmState(korvane.window)).includes('FULLSCREEN'),
+      );
+    const first = await startKorvane(session);
+    await session.activate(first.window);
+    await session.keys('ctrl+f');
+    await fullscreen(first);
+    assert.deepEqual(await closeKorvane(session, first), EXITED);
+    assert.equal(readState(session).fullscreen, true);
+
+    const second = await startKorvane(session);
+    await fullscreen(second);
     assert.deepEqual(await closeKorvane(session, second), EXITED);
   }),
 );
