@@ -1,6 +1,6 @@
 // Keys typed into a text input of the page reach the input, even those that
-// are the menu's accelerators without Control ("T", "M", space, Shift+N, and
-// the arrows Down and Up); typed outside it, the same keys run their commands.
+// are the menu's accelerators without Control ("T", "M", space, Shift+N and
+// the Down arrow); typed outside it, the same keys run their commands.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
