@@ -117,12 +117,17 @@ bool is_local_address(std::string_view frame_url) {
          url->hostname() == local->hostname();
 }
 
+bool accepts_bridge_key(App& app, std::string_view key) {
+  if (same_key(key, app.core().assembly.key.hex()))
+    return true;
+  logging::write_whole(2, "page-bridge call dropped: it carries a wrong key\n");
+  return false;
+}
+
 std::optional<BridgeReply> handle_bridge_call(App& app, const BridgeRequest& request) {
-  auto& core = app.core();
-  if (!same_key(request.key, core.assembly.key.hex())) {
-    logging::write_whole(2, "page-bridge call dropped: it carries a wrong key\n");
+  if (!accepts_bridge_key(app, request.key))
     return std::nullopt;
-  }
+  auto& core = app.core();
   const std::string_view key = request.command;
   if (!key.starts_with(PLUGIN_PREFIX))
     return refusal(fmt::format("Command {} not found", key));

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -197,17 +198,29 @@ TEST_F(BridgeTest, TheLocalPagePassesTheTableForEveryKey) {
 TEST_F(BridgeTest, AWrongKeyGetsNoReplyAndOneLineNamingNeitherKey) {
   const std::string right = headless::bridge_key(app()).hex();
   const std::string wrong(right.size(), right[0] == '0' ? '1' : '0');
-  for (const std::string& key : {wrong, std::string(), right.substr(1)}) {
-    ::testing::internal::CaptureStderr();
-    const auto reply =
-        headless::invoke(app(), HOME, "main", "main", "plugin:window|is_fullscreen", {}, key);
-    const std::string err = ::testing::internal::GetCapturedStderr();
-    EXPECT_FALSE(reply) << "key \"" << key << "\"";
-    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
-    EXPECT_EQ(err.find(right), std::string::npos);
-    if (!key.empty()) {
-      EXPECT_EQ(err.find(key), std::string::npos);
+  // The key check on its own, as a backend runs it before anything else of
+  // the call, and the whole handling, which runs the same check first.
+  const std::vector<std::function<bool(const std::string&)>> checks{
+      [this](const std::string& key) { return accepts_bridge_key(app(), key); },
+      [this](const std::string& key) {
+        return headless::invoke(app(), HOME, "main", "main", "plugin:window|is_fullscreen", {}, key)
+            .has_value();
+      },
+  };
+  for (const auto& accepted : checks) {
+    for (const std::string& key : {wrong, std::string(), right.substr(1), right + "0"}) {
+      ::testing::internal::CaptureStderr();
+      EXPECT_FALSE(accepted(key)) << "key \"" << key << "\"";
+      const std::string err = ::testing::internal::GetCapturedStderr();
+      EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+      EXPECT_EQ(err.find(right.substr(1)), std::string::npos);
+      if (!key.empty()) {
+        EXPECT_EQ(err.find(key), std::string::npos);
+      }
     }
+    ::testing::internal::CaptureStderr();
+    EXPECT_TRUE(accepted(right));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
   }
 }
 

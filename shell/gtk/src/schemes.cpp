@@ -91,8 +91,15 @@ void on_ipc_request(WebKitURISchemeRequest* request, gpointer data) {
     return;
   }
 
+  App app(*backend.core);
   BridgeRequest call;
   call.key = header(request, KEY_HEADER);
+  // A call with a wrong key gets no reply, whatever else it carries; the
+  // transport drops this answer.
+  if (!accepts_bridge_key(app, call.key)) {
+    respond(request, 403, "", nullptr, cors_headers(origin));
+    return;
+  }
   const std::string path = webkit_uri_scheme_request_get_path(request);
   call.command = platform::percent_decode(path.starts_with('/') ? path.substr(1) : path);
   const std::string body = read_body(request);
@@ -109,10 +116,8 @@ void on_ipc_request(WebKitURISchemeRequest* request, gpointer data) {
   call.window_label = impl->config.label;
   call.webview_label = impl->config.label;
 
-  App app(*backend.core);
   const auto reply = handle_bridge_call(app, call);
   if (!reply) {
-    // A call with a wrong key gets no reply; the transport drops this answer.
     respond(request, 403, "", nullptr, cors_headers(origin));
     return;
   }

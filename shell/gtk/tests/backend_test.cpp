@@ -1,7 +1,8 @@
 // The backend's contract with facilities and hooks on a real X server with a
 // window manager: window events in physical units and in order, operations
-// on a closed window, the exit event, and a menu accelerator that flips its
-// check item before the hook sees it.
+// on a closed window, the exit event, a menu accelerator that flips its
+// check item before the hook sees it, and the page-bridge key checked before
+// anything else of a call.
 //
 // Each case runs the application in a child process (the event loop ends the
 // process) that reports what it saw, one line at a time, through a pipe.
@@ -13,14 +14,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <variant>
 #include <vector>
 
+#include "backend_state.h"
 #include "context/app_context.h"
+#include "scripts.h"
 #include "shell/builder.h"
 #include "shell/menu.h"
 #include "shell/window.h"
@@ -353,6 +358,88 @@ TEST(Backend, AnAcceleratorFlipsItsCheckItemBeforeTheHook) {
   EXPECT_NE(std::find(outcome.lines.begin(), outcome.lines.end(), "menu on_top checked yes"),
             outcome.lines.end())
       << ::testing::PrintToString(outcome.lines);
+}
+
+// Posts straight to the ipc scheme from the transport's world, as a page
+// could, with a key and a body of its choosing; answers "status body" a line
+// per call.
+constexpr const char* RAW_CALLS = R"(
+  const out = [];
+  for (const [key, body] of calls) {
+    const response = await fetch('ipc://localhost/' + encodeURIComponent('plugin:app|name'), {
+      method: 'POST',
+      headers: {'Content-Type': 'application/json', 'Korvane-Bridge-Key': key},
+      body,
+    });
+    out.push(response.status + ' ' + (await response.text()));
+  }
+  return out.join('\n');
+)";
+
+TEST(Backend, AWrongKeyGetsNoReplyWhateverTheBody) {
+  const auto outcome = run_app([](Builder& builder) {
+    builder.setup([](App& app) -> Result<void> {
+      auto window = WindowBuilder(app, "main", AppUrl{}).title("probe").build();
+      if (!window)
+        return std::unexpected(window.error());
+      const std::string right = app.core().assembly.key.hex();
+      const std::string wrong(right.size(), right[0] == '0' ? '1' : '0');
+      auto* steps = new Steps;
+      const Window w = *window;
+      steps->steps = {
+          [w] {
+            WebKitWebView* view = w.impl()->webview;
+            return mapped(w) && webkit_web_view_get_uri(view) != nullptr &&
+                   !webkit_web_view_is_loading(view);
+          },
+          [w, right, wrong] {
+            const std::string calls = nlohmann::json::array({
+                                                                {wrong, "{"},
+                                                                {wrong, "{}"},
+                                                                {"", "not json"},
+                                                                {right, "{"},
+                                                                {right, "{}"},
+                                                            })
+                                          .dump();
+            const std::string body = "const calls = " + calls + ";" + RAW_CALLS;
+            webkit_web_view_call_async_javascript_function(
+                w.impl()->webview, body.c_str(), -1, nullptr, gtk::ISOLATED_WORLD, nullptr, nullptr,
+                [](GObject* view, GAsyncResult* result, gpointer data) {
+                  GError* error = nullptr;
+                  JSCValue* value = webkit_web_view_call_async_javascript_function_finish(
+                      WEBKIT_WEB_VIEW(view), result, &error);
+                  if (value == nullptr) {
+                    report(std::string("script failed: ") + error->message);
+                    g_error_free(error);
+                  } else {
+                    char* text = jsc_value_to_string(value);
+                    report(text);
+                    g_free(text);
+                    g_object_unref(value);
+                  }
+                  (void)static_cast<Window*>(data)->close();
+                  delete static_cast<Window*>(data);
+                },
+                new Window(w));
+            return true;
+          },
+      };
+      run_steps(steps);
+      return {};
+    });
+  });
+  ASSERT_EQ(outcome.status, 0) << ::testing::PrintToString(outcome.lines);
+  const std::vector<std::string> expected{
+      "403 ",
+      "403 ",
+      "403 ",
+      R"(200 {"ok":false,"value":"invalid page-bridge arguments"})",
+      R"(200 {"ok":true,"value":"Korvane"})",
+  };
+  const auto& lines = outcome.lines;
+  EXPECT_TRUE(std::search(lines.begin(), lines.end(), expected.begin(), expected.end()) !=
+              lines.end())
+      << ::testing::PrintToString(lines);
 }
 
 }  // namespace

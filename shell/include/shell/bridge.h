@@ -46,9 +46,15 @@ std::string encode_bridge_reply(const BridgeReply& reply);
 std::string bridge_prelude(const BridgeKey& key, std::string_view post,
                            std::string_view window_label, std::string_view webview_label);
 
-// Runs one call through the whole handling: key check (a mismatch writes one
-// line on standard error and gives no reply), origin classification, access
-// check, module dispatch. Refusals and failures are replies, never logged.
+// Whether `key` is the process's page-bridge key (compared in constant time).
+// A mismatch writes one line on standard error, naming neither key; the call
+// must then get no reply at all. A backend that reads more of a call than
+// the key (its arguments, say) checks the key with this first.
+bool accepts_bridge_key(App& app, std::string_view key);
+
+// Runs one call through the whole handling: key check (`accepts_bridge_key`;
+// a mismatch gives no reply), origin classification, access check, module
+// dispatch. Refusals and failures are replies, never logged.
 std::optional<BridgeReply> handle_bridge_call(App& app, const BridgeRequest& request);
 
 // Whether the calling frame is one of the shell's own pages: the scheme and
