@@ -42,6 +42,8 @@ function openPlayerPage({ url = SITE, body = PLAYER, ...bridgeOptions } = {}) {
     button.addEventListener("click", () => (page.playerClicks += 1));
   }
   page.player = () => page.document.querySelector(".html5-video-player");
+  page.pageKeyDowns = 0;
+  page.document.addEventListener("keydown", () => (page.pageKeyDowns += 1));
   return page;
 }
 
@@ -106,6 +108,7 @@ test("the F key", async (t) => {
       const event = keyDown(page, c.target, c.key, c.modifiers);
       await settle();
       assert.equal(event.defaultPrevented, c.toggles);
+      assert.equal(page.pageKeyDowns, c.toggles ? 0 : 1);
       assert.deepEqual(page.bridgeCalls, c.toggles ? ["isFullscreen", "setFullscreen(true)"] : []);
     });
   }
