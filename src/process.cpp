@@ -50,7 +50,6 @@ void prepare_process() {
     }
   }
   signal(SIGPIPE, SIG_IGN);
-  pthread_setname_np(pthread_self(), "main");
 }
 
 std::string os_thread_name(std::string_view name) {

@@ -42,9 +42,10 @@ TEST(PrepareProcess, ReopensClosedStandardDescriptorsOnTheNullDevice) {
       ::testing::ExitedWithCode(0), "");
 }
 
-TEST(PrepareProcess, IgnoresBrokenPipesAndNamesTheThread) {
+TEST(PrepareProcess, IgnoresBrokenPipesAndKeepsTheProcessName) {
   EXPECT_EXIT(
       {
+        const std::string before = thread_name();
         prepare_process();
         struct sigaction action {};
         sigaction(SIGPIPE, nullptr, &action);
@@ -53,7 +54,7 @@ TEST(PrepareProcess, IgnoresBrokenPipesAndNamesTheThread) {
         close(pipe_fds[0]);
         const bool write_failed = write(pipe_fds[1], "x", 1) == -1 && errno == EPIPE;
         const bool ok =
-            made && action.sa_handler == SIG_IGN && write_failed && thread_name() == "main";
+            made && action.sa_handler == SIG_IGN && write_failed && thread_name() == before;
         std::_Exit(ok ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");

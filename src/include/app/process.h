@@ -16,7 +16,8 @@
 namespace korvane {
 
 // Opens "/dev/null" in place of each of the standard descriptors 0, 1 and 2
-// that is closed, ignores SIGPIPE and names the calling thread "main".
+// that is closed and ignores SIGPIPE. The calling (main) thread keeps its
+// name: on Linux that name is the process's own, as ps, top and pkill show it.
 void prepare_process();
 
 // The name as the operating system keeps it: Linux stores at most 15 bytes
