@@ -6,21 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "file_text.h"
+
 namespace korvane::app_test {
-namespace {
-
-std::string read_all(std::FILE* file) {
-  std::string text;
-  std::rewind(file);
-  char buffer[4096];
-  std::size_t read = 0;
-  while ((read = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-    text.append(buffer, read);
-  }
-  return text;
-}
-
-}  // namespace
 
 ChildResult run_child(const std::string& program, const std::vector<std::string>& arguments,
                       const std::map<std::string, std::optional<std::string>>& environment) {

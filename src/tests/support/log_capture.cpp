@@ -6,6 +6,7 @@
 #include <mutex>
 #include <regex>
 
+#include "file_text.h"
 #include "logging/log.h"
 
 namespace korvane::app_test {
@@ -54,14 +55,7 @@ LogCapture::~LogCapture() {
 
 std::string LogCapture::text() const {
   std::fflush(stderr);
-  std::string text;
-  std::rewind(file_);
-  char buffer[4096];
-  std::size_t read = 0;
-  while ((read = std::fread(buffer, 1, sizeof buffer, file_)) > 0) {
-    text.append(buffer, read);
-  }
-  return text;
+  return read_all(file_);
 }
 
 }  // namespace korvane::app_test
