@@ -108,6 +108,45 @@ class Parser {
     return Flow::fail;
   }
 
+  // Where the authority, the host and the port end.
+  bool ends_host(char32_t ch) const {
+    return ch == kEof || ch == U'/' || ch == U'?' || ch == U'#' || (special() && ch == U'\\');
+  }
+
+  void begin_query() {
+    url_.query = std::string{};
+    state_ = State::query;
+  }
+
+  void begin_fragment() {
+    url_.fragment = std::string{};
+    state_ = State::fragment;
+  }
+
+  // Begins the query at "?" and the fragment at "#"; false for anything else.
+  bool begin_query_or_fragment(char32_t ch) {
+    if (ch == U'?') {
+      begin_query();
+    } else if (ch == U'#') {
+      begin_fragment();
+    } else {
+      return false;
+    }
+    return true;
+  }
+
+  // Takes the buffer as the URL's host and goes on to `next`.
+  Flow take_host(State next) {
+    auto parsed = parse_host(detail::encode_utf8(buffer_), !special());
+    if (!parsed) {
+      return failure(std::move(parsed.error().message));
+    }
+    url_.host = std::move(*parsed);
+    buffer_.clear();
+    state_ = next;
+    return Flow::next;
+  }
+
   Flow step() {
     switch (state_) {
       case State::scheme_start:
@@ -231,8 +270,7 @@ class Parser {
       url_.scheme = base_->scheme;
       url_.path = base_->path;
       url_.query = base_->query;
-      url_.fragment = std::string{};
-      state_ = State::fragment;
+      begin_fragment();
     } else if (base_->scheme != "file") {
       state_ = State::relative;
       --pointer_;
@@ -281,13 +319,7 @@ class Parser {
     copy_authority_from_base();
     url_.path = base_->path;
     url_.query = base_->query;
-    if (ch == U'?') {
-      url_.query = std::string{};
-      state_ = State::query;
-    } else if (ch == U'#') {
-      url_.fragment = std::string{};
-      state_ = State::fragment;
-    } else if (ch != kEof) {
+    if (!begin_query_or_fragment(ch) && ch != kEof) {
       url_.query.reset();
       detail::shorten_path(url_);
       state_ = State::path;
@@ -345,7 +377,7 @@ class Parser {
                                        code_point, PercentEncodeSet::userinfo);
       }
       buffer_.clear();
-    } else if (ch == kEof || ch == U'/' || ch == U'?' || ch == U'#' || (special() && ch == U'\\')) {
+    } else if (ends_host(ch)) {
       if (at_sign_seen_ && buffer_.empty()) {
         return failure("the URL has credentials but no host");
       }
@@ -370,14 +402,8 @@ class Parser {
       if (override_ == State::hostname) {
         return failure("a host name cannot have a port");
       }
-      auto parsed = parse_host(detail::encode_utf8(buffer_), !special());
-      if (!parsed) {
-        return failure(std::move(parsed.error().message));
-      }
-      url_.host = std::move(*parsed);
-      buffer_.clear();
-      state_ = State::port;
-    } else if (ch == kEof || ch == U'/' || ch == U'?' || ch == U'#' || (special() && ch == U'\\')) {
+      return take_host(State::port);
+    } else if (ends_host(ch)) {
       --pointer_;
       if (special() && buffer_.empty()) {
         return failure("the URL has no host");
@@ -385,16 +411,8 @@ class Parser {
       if (overridden() && buffer_.empty() && (detail::includes_credentials(url_) || url_.port)) {
         return failure("a URL with credentials or a port needs a host");
       }
-      auto parsed = parse_host(detail::encode_utf8(buffer_), !special());
-      if (!parsed) {
-        return failure(std::move(parsed.error().message));
-      }
-      url_.host = std::move(*parsed);
-      buffer_.clear();
-      state_ = State::path_start;
-      if (overridden()) {
-        return Flow::stop;
-      }
+      const Flow flow = take_host(State::path_start);
+      return flow == Flow::next && overridden() ? Flow::stop : flow;
     } else {
       if (ch == U'[') {
         inside_brackets_ = true;
@@ -412,8 +430,7 @@ class Parser {
       buffer_.push_back(ch);
       return Flow::next;
     }
-    if (ch == kEof || ch == U'/' || ch == U'?' || ch == U'#' || (special() && ch == U'\\') ||
-        overridden()) {
+    if (ends_host(ch) || overridden()) {
       if (!buffer_.empty()) {
         std::uint32_t value = 0;
         for (const char32_t digit : buffer_) {
@@ -453,13 +470,7 @@ class Parser {
       url_.host = base_->host;
       url_.path = base_->path;
       url_.query = base_->query;
-      if (ch == U'?') {
-        url_.query = std::string{};
-        state_ = State::query;
-      } else if (ch == U'#') {
-        url_.fragment = std::string{};
-        state_ = State::fragment;
-      } else if (ch != kEof) {
+      if (!begin_query_or_fragment(ch) && ch != kEof) {
         url_.query.reset();
         if (!starts_with_windows_drive_letter(from_pointer())) {
           detail::shorten_path(url_);
@@ -537,11 +548,9 @@ class Parser {
         --pointer_;
       }
     } else if (!overridden() && ch == U'?') {
-      url_.query = std::string{};
-      state_ = State::query;
+      begin_query();
     } else if (!overridden() && ch == U'#') {
-      url_.fragment = std::string{};
-      state_ = State::fragment;
+      begin_fragment();
     } else if (ch != kEof) {
       state_ = State::path;
       if (ch != U'/') {
@@ -574,13 +583,7 @@ class Parser {
         segments.push_back(detail::encode_utf8(buffer_));
       }
       buffer_.clear();
-      if (ch == U'?') {
-        url_.query = std::string{};
-        state_ = State::query;
-      } else if (ch == U'#') {
-        url_.fragment = std::string{};
-        state_ = State::fragment;
-      }
+      begin_query_or_fragment(ch);
     } else {
       std::string encoded;
       detail::append_percent_encoded(encoded, ch, PercentEncodeSet::path);
@@ -597,13 +600,7 @@ class Parser {
       // same once its query and fragment are gone.
       text.erase(text.find_last_not_of(' ') + 1);
     }
-    if (ch == U'?') {
-      url_.query = std::string{};
-      state_ = State::query;
-    } else if (ch == U'#') {
-      url_.fragment = std::string{};
-      state_ = State::fragment;
-    } else if (ch != kEof) {
+    if (!begin_query_or_fragment(ch) && ch != kEof) {
       detail::append_percent_encoded(text, ch, PercentEncodeSet::c0_control);
     }
     return Flow::next;
@@ -619,8 +616,7 @@ class Parser {
       }
       buffer_.clear();
       if (ch == U'#') {
-        url_.fragment = std::string{};
-        state_ = State::fragment;
+        begin_fragment();
       }
     } else if (ch != kEof) {
       buffer_.push_back(ch);
