@@ -29,6 +29,23 @@ shell::Result<void> apply_zoom(const shell::Window& window, std::uint32_t level)
   return window.set_zoom(static_cast<double>(level) / 100.0);
 }
 
+using ErrorMessage = fmt::format_string<const shell::Error&>;
+
+// Turns one of the window's switches the other way; a switch that cannot be
+// read is left alone.
+void flip(const shell::Window& window, shell::Result<bool> (shell::Window::*is_on)() const,
+          shell::Result<void> (shell::Window::*set)(bool) const, ErrorMessage read_failed,
+          ErrorMessage set_failed) {
+  auto on = (window.*is_on)();
+  if (!on) {
+    KV_LOG_ERROR(TARGET, read_failed, on.error());
+    return;
+  }
+  if (auto done = (window.*set)(!*on); !done) {
+    KV_LOG_ERROR(TARGET, set_failed, done.error());
+  }
+}
+
 }  // namespace
 
 std::uint32_t zoomed_in(std::uint32_t level) {
@@ -41,25 +58,13 @@ std::uint32_t zoomed_out(std::uint32_t level) {
 }
 
 void toggle_always_on_top(const shell::Window& window) {
-  auto on_top = window.is_always_on_top();
-  if (!on_top) {
-    KV_LOG_ERROR(TARGET, "Failed to get always on top state: {}", on_top.error());
-    return;
-  }
-  if (auto done = window.set_always_on_top(!*on_top); !done) {
-    KV_LOG_ERROR(TARGET, "Failed to toggle always on top: {}", done.error());
-  }
+  flip(window, &shell::Window::is_always_on_top, &shell::Window::set_always_on_top,
+       "Failed to get always on top state: {}", "Failed to toggle always on top: {}");
 }
 
 void toggle_fullscreen(const shell::Window& window) {
-  auto fullscreen = window.is_fullscreen();
-  if (!fullscreen) {
-    KV_LOG_ERROR(TARGET, "Failed to get fullscreen state: {}", fullscreen.error());
-    return;
-  }
-  if (auto done = window.set_fullscreen(!*fullscreen); !done) {
-    KV_LOG_ERROR(TARGET, "Failed to toggle fullscreen: {}", done.error());
-  }
+  flip(window, &shell::Window::is_fullscreen, &shell::Window::set_fullscreen,
+       "Failed to get fullscreen state: {}", "Failed to toggle fullscreen: {}");
 }
 
 void toggle_picture_in_picture(const shell::Window& window) {
