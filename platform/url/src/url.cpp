@@ -37,6 +37,22 @@ std::string serialize_path(const UrlPath& path) {
   return out;
 }
 
+// The query or the fragment of `url`, set anew from `value`: empty text
+// removes the part; otherwise the text, less a leading `lead`, is parsed
+// into it from `state`.
+void replace_part(Url& url, std::optional<std::string>& part, std::string_view value, char lead,
+                  UrlParserState state) {
+  if (value.empty()) {
+    part.reset();
+    return;
+  }
+  if (value.front() == lead) {
+    value.remove_prefix(1);
+  }
+  part = std::string{};
+  (void)parse_with_state_override(url, value, state);
+}
+
 }  // namespace
 
 bool is_special_scheme(std::string_view scheme) {
@@ -225,27 +241,11 @@ void Url::set_pathname(std::string_view value) {
 }
 
 void Url::set_search(std::string_view value) {
-  if (value.empty()) {
-    record_.query.reset();
-    return;
-  }
-  if (value.front() == '?') {
-    value.remove_prefix(1);
-  }
-  record_.query = std::string{};
-  (void)parse_with_state_override(*this, value, UrlParserState::query);
+  replace_part(*this, record_.query, value, '?', UrlParserState::query);
 }
 
 void Url::set_hash(std::string_view value) {
-  if (value.empty()) {
-    record_.fragment.reset();
-    return;
-  }
-  if (value.front() == '#') {
-    value.remove_prefix(1);
-  }
-  record_.fragment = std::string{};
-  (void)parse_with_state_override(*this, value, UrlParserState::fragment);
+  replace_part(*this, record_.fragment, value, '#', UrlParserState::fragment);
 }
 
 }  // namespace korvane::platform
