@@ -32,6 +32,15 @@ Result<T> answer(WindowImpl& w, std::string_view operation, T value) {
   return value;
 }
 
+// A plain setter: `field` takes `value` once `begin` lets the operation through.
+template <typename T, typename Value>
+Result<void> store(WindowImpl& w, std::string_view operation, T WindowImpl::*field, Value&& value) {
+  if (auto ok = begin(w, operation); !ok)
+    return ok;
+  w.*field = std::forward<Value>(value);
+  return {};
+}
+
 void report(WindowImpl& w, const WindowEvent& event) {
   App app(*w.core);
   for (const auto& window : app.windows()) {
@@ -112,10 +121,7 @@ Result<void> Window::eval(std::string_view script) const {
 }
 
 Result<void> Window::set_zoom(double factor) const {
-  if (auto ok = begin(*impl_, "set_zoom"); !ok)
-    return ok;
-  impl_->zoom = factor;
-  return {};
+  return store(*impl_, "set_zoom", &WindowImpl::zoom, factor);
 }
 
 Result<platform::Url> Window::current_url() const {
@@ -123,10 +129,7 @@ Result<platform::Url> Window::current_url() const {
 }
 
 Result<void> Window::navigate(const platform::Url& url) const {
-  if (auto ok = begin(*impl_, "navigate"); !ok)
-    return ok;
-  impl_->url = url;
-  return {};
+  return store(*impl_, "navigate", &WindowImpl::url, url);
 }
 
 Result<bool> Window::is_fullscreen() const {
@@ -144,10 +147,7 @@ Result<bool> Window::is_always_on_top() const {
 }
 
 Result<void> Window::set_always_on_top(bool on_top) const {
-  if (auto ok = begin(*impl_, "set_always_on_top"); !ok)
-    return ok;
-  impl_->always_on_top = on_top;
-  return {};
+  return store(*impl_, "set_always_on_top", &WindowImpl::always_on_top, on_top);
 }
 
 Result<bool> Window::is_maximized() const {
@@ -171,17 +171,11 @@ Result<bool> Window::is_minimized() const {
 }
 
 Result<void> Window::minimize() const {
-  if (auto ok = begin(*impl_, "minimize"); !ok)
-    return ok;
-  impl_->minimized = true;
-  return {};
+  return store(*impl_, "minimize", &WindowImpl::minimized, true);
 }
 
 Result<void> Window::unminimize() const {
-  if (auto ok = begin(*impl_, "unminimize"); !ok)
-    return ok;
-  impl_->minimized = false;
-  return {};
+  return store(*impl_, "unminimize", &WindowImpl::minimized, false);
 }
 
 Result<bool> Window::is_visible() const {
@@ -189,17 +183,11 @@ Result<bool> Window::is_visible() const {
 }
 
 Result<void> Window::show() const {
-  if (auto ok = begin(*impl_, "show"); !ok)
-    return ok;
-  impl_->visible = true;
-  return {};
+  return store(*impl_, "show", &WindowImpl::visible, true);
 }
 
 Result<void> Window::hide() const {
-  if (auto ok = begin(*impl_, "hide"); !ok)
-    return ok;
-  impl_->visible = false;
-  return {};
+  return store(*impl_, "hide", &WindowImpl::visible, false);
 }
 
 Result<bool> Window::is_decorated() const {
@@ -207,10 +195,7 @@ Result<bool> Window::is_decorated() const {
 }
 
 Result<void> Window::set_decorations(bool decorated) const {
-  if (auto ok = begin(*impl_, "set_decorations"); !ok)
-    return ok;
-  impl_->decorated = decorated;
-  return {};
+  return store(*impl_, "set_decorations", &WindowImpl::decorated, decorated);
 }
 
 Result<bool> Window::is_resizable() const {
@@ -218,10 +203,7 @@ Result<bool> Window::is_resizable() const {
 }
 
 Result<void> Window::set_resizable(bool resizable) const {
-  if (auto ok = begin(*impl_, "set_resizable"); !ok)
-    return ok;
-  impl_->resizable = resizable;
-  return {};
+  return store(*impl_, "set_resizable", &WindowImpl::resizable, resizable);
 }
 
 Result<bool> Window::is_focused() const {
@@ -242,10 +224,7 @@ Result<std::string> Window::title() const {
 }
 
 Result<void> Window::set_title(std::string_view title) const {
-  if (auto ok = begin(*impl_, "set_title"); !ok)
-    return ok;
-  impl_->title = title;
-  return {};
+  return store(*impl_, "set_title", &WindowImpl::title, title);
 }
 
 Result<Theme> Window::theme() const {
