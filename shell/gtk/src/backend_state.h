@@ -18,6 +18,26 @@
 
 namespace korvane::shell::detail {
 
+struct Geometry {
+  PhysicalPosition position;  // outer
+  PhysicalSize size;          // inner
+  friend bool operator==(const Geometry&, const Geometry&) = default;
+};
+
+// A maximize or fullscreen request of the program's own whose outcome was
+// reported from the call, while the window manager has not finished
+// answering it.
+struct AwaitedAnswer {
+  bool fullscreen = false;  // the request is for fullscreen, else for maximized
+  bool on = false;          // the state asked for
+  Geometry before;
+  Geometry reported;
+  bool exact_size = true;  // false: the window manager's frame takes its share
+  // What the window manager has answered so far.
+  bool state_answered = false;
+  std::optional<Geometry> last_configure;
+};
+
 struct WindowImpl {
   Core* core = nullptr;
   WindowConfig config;
@@ -33,12 +53,20 @@ struct WindowImpl {
   // Menu items whose shortcut is an arrow key, which reaches them from the
   // page (see scripts/arrow_keys.js) rather than as a GTK accelerator.
   std::map<std::string, GtkWidget*, std::less<>> arrow_items;
-  // What the window manager last reported.
+  // What the window manager last reported, or what the program asked for
+  // while the window manager has still to answer.
   bool fullscreen = false;
+  bool maximized = false;
   bool keep_above = false;  // as last asked for
   bool iconified = false;
+  // The geometry last reported to the facilities (or last answered by the
+  // window manager to a request of the program's own, see window_geometry.h).
   std::optional<PhysicalPosition> last_position;
   std::optional<PhysicalSize> last_size;
+  // Where the program's own unmaximize or leaving fullscreen goes back to:
+  // the geometry from before its maximize or fullscreen.
+  std::optional<Geometry> normal;
+  std::optional<AwaitedAnswer> awaited;
 };
 
 struct Backend {

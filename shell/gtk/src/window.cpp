@@ -10,6 +10,7 @@
 #include "backend_state.h"
 #include "monitors.h"
 #include "platform/url.h"
+#include "window_geometry.h"
 #include "wm_state.h"
 
 namespace korvane::shell {
@@ -97,12 +98,13 @@ Result<bool> Window::is_fullscreen() const {
 }
 
 Result<void> Window::set_fullscreen(bool fullscreen) const {
-  return with_window(impl_, [fullscreen](WindowImpl& w) {
+  return with_window(impl_, [this, fullscreen](WindowImpl& w) {
     if (fullscreen) {
       gtk_window_fullscreen(w.window);
     } else {
       gtk_window_unfullscreen(w.window);
     }
+    gtk::report_state_request(w, *this, w.maximized, fullscreen);
   });
 }
 
@@ -129,16 +131,23 @@ Result<void> Window::set_always_on_top(bool on_top) const {
 }
 
 Result<bool> Window::is_maximized() const {
-  return with_window(impl_,
-                     [](WindowImpl& w) -> bool { return gtk_window_is_maximized(w.window); });
+  return with_window(impl_, [](WindowImpl& w) { return w.maximized; });
 }
 
 Result<void> Window::maximize() const {
-  return with_window(impl_, [](WindowImpl& w) { gtk_window_maximize(w.window); });
+  return with_window(impl_, [this](WindowImpl& w) {
+    gtk_window_maximize(w.window);
+    // Window managers do not maximize a window of fixed size.
+    if (gtk_window_get_resizable(w.window))
+      gtk::report_state_request(w, *this, true, w.fullscreen);
+  });
 }
 
 Result<void> Window::unmaximize() const {
-  return with_window(impl_, [](WindowImpl& w) { gtk_window_unmaximize(w.window); });
+  return with_window(impl_, [this](WindowImpl& w) {
+    gtk_window_unmaximize(w.window);
+    gtk::report_state_request(w, *this, false, w.fullscreen);
+  });
 }
 
 Result<bool> Window::is_minimized() const {
@@ -275,20 +284,14 @@ Result<double> Window::scale_factor() const {
   return with_window(impl_, [](WindowImpl& w) { return static_cast<double>(scale_of(w)); });
 }
 
-// The program's own moves and resizes are reported from inside the call, as
-// they happen, and the window manager's later confirmation of the same value
-// is not reported again: a facility that holds a lock while it sets the
-// geometry sees its own changes under that lock.
+// The setters report their change from inside the call (see
+// window_geometry.h).
 Result<void> Window::set_size(PhysicalSize inner) const {
   return with_window(impl_, [this, inner](WindowImpl& w) {
     const int scale = scale_of(w);
     gtk_window_resize(w.window, std::max(1, to_logical(inner.width, scale)),
                       std::max(1, to_logical(inner.height, scale)));
-    if (w.last_size == inner)
-      return;
-    w.last_size = inner;
-    App app(*w.core);
-    detail::notify_window_event(app, *this, window_event::Resized{inner});
+    gtk::report_geometry(w, *this, std::nullopt, inner);
   });
 }
 
@@ -296,11 +299,7 @@ Result<void> Window::set_position(PhysicalPosition outer) const {
   return with_window(impl_, [this, outer](WindowImpl& w) {
     const int scale = scale_of(w);
     gtk_window_move(w.window, to_logical(outer.x, scale), to_logical(outer.y, scale));
-    if (w.last_position == outer)
-      return;
-    w.last_position = outer;
-    App app(*w.core);
-    detail::notify_window_event(app, *this, window_event::Moved{outer});
+    gtk::report_geometry(w, *this, outer, std::nullopt);
   });
 }
 

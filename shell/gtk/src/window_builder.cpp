@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "backend_state.h"
+#include "window_geometry.h"
 
 namespace korvane::shell::gtk {
 
@@ -77,22 +78,16 @@ gboolean on_configure(GtkWidget* widget, GdkEventConfigure* event, gpointer data
   const auto self = share(backend_of(*impl.core), &impl);
   if (!self)
     return FALSE;
-  App app(*impl.core);
-  if (impl.last_position != position) {
-    impl.last_position = position;
-    detail::notify_window_event(app, Window(self), window_event::Moved{position});
-  }
-  if (impl.last_size != size) {
-    impl.last_size = size;
-    detail::notify_window_event(app, Window(self), window_event::Resized{size});
-  }
+  take_configure(impl, Window(self), {position, size});
   return FALSE;
 }
 
 gboolean on_window_state(GtkWidget*, GdkEventWindowState* event, gpointer data) {
   auto& impl = *static_cast<WindowImpl*>(data);
-  impl.fullscreen = (event->new_window_state & GDK_WINDOW_STATE_FULLSCREEN) != 0;
-  impl.iconified = (event->new_window_state & GDK_WINDOW_STATE_ICONIFIED) != 0;
+  const auto state = event->new_window_state;
+  impl.iconified = (state & GDK_WINDOW_STATE_ICONIFIED) != 0;
+  take_window_state(impl, (state & GDK_WINDOW_STATE_MAXIMIZED) != 0,
+                    (state & GDK_WINDOW_STATE_FULLSCREEN) != 0);
   return FALSE;
 }
 

@@ -1,6 +1,7 @@
 // The backend's contract with facilities and hooks on a real X server with a
 // window manager: window events in physical units and in order, operations
-// on a closed window, the exit event, a menu accelerator that flips its
+// on a closed window, the exit event, the program's own maximize and
+// fullscreen reported from the call, a menu accelerator that flips its
 // check item before the hook sees it, and the page-bridge key checked before
 // anything else of a call.
 //
@@ -18,7 +19,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <variant>
 #include <vector>
@@ -284,6 +287,177 @@ TEST(Backend, ReportsWindowEventsInOrderAndEndsWithExit) {
   const std::vector<std::string> tail(lines.begin() + closing + 1, lines.end());
   EXPECT_EQ(tail, (std::vector<std::string>{"close requested", "destroyed: window `main` is closed",
                                             "exit, open:"}));
+}
+
+// Where the window is, as the window manager last said.
+std::string geometry_of(const Window& w) {
+  const auto position = w.outer_position();
+  const auto size = w.inner_size();
+  return "at " + std::to_string(position->x) + " " + std::to_string(position->y) + " " +
+         std::to_string(size->width) + " " + std::to_string(size->height);
+}
+
+// The window manager has answered every request of the program's own, and
+// its state is the one asked for.
+bool settled(const Window& w, bool maximized, bool fullscreen) {
+  GdkWindow* window = gtk_widget_get_window(GTK_WIDGET(w.impl()->window));
+  if (window == nullptr || w.impl()->awaited)
+    return false;
+  const auto state = gdk_window_get_state(window);
+  return ((state & GDK_WINDOW_STATE_MAXIMIZED) != 0) == maximized &&
+         ((state & GDK_WINDOW_STATE_FULLSCREEN) != 0) == fullscreen;
+}
+
+bool is_geometry_event(const std::string& line) {
+  return line.starts_with("moved") || line.starts_with("resized");
+}
+
+// A window maximized before it is shown, as a restore does it: the window
+// manager's answer, which comes once the window is mapped, is not reported
+// as a move of the user's.
+TEST(Backend, AMaximizeBeforeTheWindowIsShownIsReportedFromTheCall) {
+  const auto outcome = run_app([](Builder& builder) {
+    builder.facility(Facility{
+        .name = "restorer",
+        .window_ready =
+            [](App&, const Window& w) {
+              (void)w.set_position({200, 150});
+              (void)w.set_size({1000, 650});
+              (void)w.maximize();
+              report("restored, maximized " + std::to_string(*w.is_maximized()));
+            },
+    });
+    builder.setup([](App& app) -> Result<void> {
+      auto window = WindowBuilder(app, "main", AppUrl{}).title("probe").build();
+      if (!window)
+        return std::unexpected(window.error());
+      auto* steps = new Steps;
+      const Window w = *window;
+      steps->steps = {
+          [w] { return mapped(w) && settled(w, true, false); },
+          [w] {
+            report(geometry_of(w));
+            report("closing");
+            (void)w.close();
+            return true;
+          },
+      };
+      run_steps(steps);
+      return {};
+    });
+  });
+  ASSERT_EQ(outcome.status, 0) << ::testing::PrintToString(outcome.lines);
+  const auto& lines = outcome.lines;
+  const auto restored = std::find(lines.begin(), lines.end(), "restored, maximized 1");
+  const auto closing = std::find(lines.begin(), lines.end(), "closing");
+  ASSERT_LT(restored, closing) << ::testing::PrintToString(lines);
+  EXPECT_EQ(std::find_if(restored, closing, is_geometry_event), closing)
+      << ::testing::PrintToString(lines);
+  // The last move reported from the call is where the window manager put it.
+  const auto moved = std::find_if(std::make_reverse_iterator(restored), lines.rend(),
+                                  [](const std::string& l) { return l.starts_with("moved"); });
+  ASSERT_NE(moved, lines.rend());
+  EXPECT_TRUE(closing[-1].starts_with("at " + moved->substr(std::string("moved ").size()) + " "))
+      << ::testing::PrintToString(lines);
+}
+
+// Maximize and fullscreen of a shown window, and leaving them: each reports
+// the geometry the window manager gives the window from inside the call, and
+// nothing more when the window manager answers.
+TEST(Backend, MaximizeAndFullscreenAreReportedFromTheCallOnly) {
+  struct Request {
+    const char* name;
+    bool maximized;
+    bool fullscreen;
+    // A maximized window's frame takes its share of the work area reported.
+    bool exact_size;
+  };
+  static constexpr Request REQUESTS[] = {
+      {"maximize", true, false, false},
+      {"unmaximize", false, false, true},
+      {"enter fullscreen", false, true, true},
+      {"leave fullscreen", false, false, true},
+  };
+  const auto outcome = run_app([](Builder& builder) {
+    builder.setup([](App& app) -> Result<void> {
+      auto window = WindowBuilder(app, "main", AppUrl{}).title("probe").build();
+      if (!window)
+        return std::unexpected(window.error());
+      auto* steps = new Steps;
+      const Window w = *window;
+      steps->steps = {
+          [w] { return mapped(w); },
+          [w] {
+            (void)w.set_position({200, 150});
+            (void)w.set_size({1000, 650});
+            return true;
+          },
+          [w] { return geometry_of(w) == "at 200 150 1000 650" && settled(w, false, false); },
+      };
+      for (const auto& request : REQUESTS) {
+        steps->steps.push_back([w, request] {
+          report(std::string("ask ") + request.name);
+          const std::string_view name = request.name;
+          if (name == "maximize") {
+            (void)w.maximize();
+          } else if (name == "unmaximize") {
+            (void)w.unmaximize();
+          } else {
+            (void)w.set_fullscreen(request.fullscreen);
+          }
+          report("asked, maximized " + std::to_string(*w.is_maximized()) + " fullscreen " +
+                 std::to_string(*w.is_fullscreen()));
+          return true;
+        });
+        steps->steps.push_back([w, request] {
+          if (!settled(w, request.maximized, request.fullscreen))
+            return false;
+          report(geometry_of(w));
+          return true;
+        });
+      }
+      steps->steps.push_back([w] {
+        report("closing");
+        (void)w.close();
+        return true;
+      });
+      run_steps(steps);
+      return {};
+    });
+  });
+  ASSERT_EQ(outcome.status, 0) << ::testing::PrintToString(outcome.lines);
+  const auto& lines = outcome.lines;
+  auto line = std::find(lines.begin(), lines.end(), "ask maximize");
+  for (const auto& request : REQUESTS) {
+    SCOPED_TRACE(request.name);
+    ASSERT_NE(line, lines.end()) << ::testing::PrintToString(lines);
+    EXPECT_EQ(*line, std::string("ask ") + request.name);
+    std::string moved;
+    std::string resized;
+    for (++line; line != lines.end() && is_geometry_event(*line); ++line)
+      (line->starts_with("moved") ? moved : resized) = *line;
+    ASSERT_NE(line, lines.end());
+    EXPECT_EQ(*line, "asked, maximized " + std::to_string(request.maximized) + " fullscreen " +
+                         std::to_string(request.fullscreen));
+    // Nothing between the call and the window manager's settled answer, and
+    // the answer is what the call reported.
+    ++line;
+    ASSERT_NE(line, lines.end());
+    ASSERT_TRUE(line->starts_with("at ")) << *line << ::testing::PrintToString(lines);
+    EXPECT_FALSE(moved.empty() && resized.empty());
+    std::istringstream at(line->substr(3));
+    std::string x, y, width, height;
+    at >> x >> y >> width >> height;
+    if (!moved.empty()) {
+      EXPECT_EQ(moved, "moved " + x + " " + y);
+    }
+    if (!resized.empty() && request.exact_size) {
+      EXPECT_EQ(resized, "resized " + width + " " + height);
+    }
+    ++line;
+  }
+  ASSERT_NE(line, lines.end());
+  EXPECT_EQ(*line, "closing");
 }
 
 TEST(Backend, AnExitRequestEndsTheLoopWithTheWindowsStillThere) {
