@@ -96,6 +96,10 @@ void sync_check_marks(detail::Backend& backend);
 // for keys it leaves unhandled.
 void connect_key_handling(detail::WindowImpl& impl);
 
+// The web view's requests for new windows: clicked web links open in the
+// default browser, and no second web view is made.
+void connect_new_window_handling(detail::WindowImpl& impl);
+
 // Creates the user content (page-bridge transport, page scripts, arrow keys)
 // for a new web view of `impl`.
 gtk::GObjectPtr<WebKitUserContentManager> user_content_for(detail::WindowImpl& impl);

@@ -151,6 +151,7 @@ Result<Window> WindowBuilder::build() {
   g_signal_connect(window, "configure-event", G_CALLBACK(on_configure), impl.get());
   g_signal_connect(window, "window-state-event", G_CALLBACK(on_window_state), impl.get());
   connect_key_handling(*impl);
+  connect_new_window_handling(*impl);
 
   backend.windows.push_back(impl);
   webkit_web_view_load_uri(impl->webview, start_address(config_.url).c_str());
