@@ -121,10 +121,12 @@ void report(const std::string& line) {
   (void)!write(report_fd, text.data(), text.size());
 }
 
+using StepList = std::vector<std::function<bool()>>;
+
 // Steps that run one after another in the child's event loop, each polled
 // until it says it is done.
 struct Steps {
-  std::vector<std::function<bool()>> steps;
+  StepList steps;
   std::size_t next = 0;
   std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::now() + BOUND;
 };
@@ -143,6 +145,16 @@ void run_steps(Steps* steps) {
         return s.next < s.steps.size();
       },
       steps);
+}
+
+// Opens the window `main` on the shell's own page and runs the steps that
+// `make` gives for it in the event loop.
+Result<void> run_probe(App& app, const std::function<StepList(App&, const Window&)>& make) {
+  auto window = WindowBuilder(app, "main", AppUrl{}).title("probe").build();
+  if (!window)
+    return std::unexpected(window.error());
+  run_steps(new Steps{make(app, *window)});
+  return {};
 }
 
 Facility recorder() {
@@ -235,33 +247,28 @@ bool mapped(const Window& window) {
 TEST(Backend, ReportsWindowEventsInOrderAndEndsWithExit) {
   const auto outcome = run_app([](Builder& builder) {
     builder.setup([](App& app) -> Result<void> {
-      auto window = WindowBuilder(app, "main", AppUrl{}).title("probe").build();
-      if (!window)
-        return std::unexpected(window.error());
-      auto* steps = new Steps;
-      const Window w = *window;
-      steps->steps = {
-          [w] { return mapped(w); },
-          [w] {
-            (void)w.set_position({120, 90});
-            (void)w.set_size({640, 480});
-            report("set");
-            return true;
-          },
-          [w] {
-            return w.outer_position() == Result<PhysicalPosition>(PhysicalPosition{120, 90});
-          },
-          [w] {
-            return w.inner_size() == Result<PhysicalSize>(PhysicalSize{640, 480});
-          },
-          [w] {
-            report("closing");
-            (void)w.close();
-            return true;
-          },
-      };
-      run_steps(steps);
-      return {};
+      return run_probe(app, [](App&, const Window& w) -> StepList {
+        return {
+            [w] { return mapped(w); },
+            [w] {
+              (void)w.set_position({120, 90});
+              (void)w.set_size({640, 480});
+              report("set");
+              return true;
+            },
+            [w] {
+              return w.outer_position() == Result<PhysicalPosition>(PhysicalPosition{120, 90});
+            },
+            [w] {
+              return w.inner_size() == Result<PhysicalSize>(PhysicalSize{640, 480});
+            },
+            [w] {
+              report("closing");
+              (void)w.close();
+              return true;
+            },
+        };
+      });
     });
   });
   ASSERT_EQ(outcome.status, 0) << ::testing::PrintToString(outcome.lines);
@@ -328,22 +335,17 @@ TEST(Backend, AMaximizeBeforeTheWindowIsShownIsReportedFromTheCall) {
             },
     });
     builder.setup([](App& app) -> Result<void> {
-      auto window = WindowBuilder(app, "main", AppUrl{}).title("probe").build();
-      if (!window)
-        return std::unexpected(window.error());
-      auto* steps = new Steps;
-      const Window w = *window;
-      steps->steps = {
-          [w] { return mapped(w) && settled(w, true, false); },
-          [w] {
-            report(geometry_of(w));
-            report("closing");
-            (void)w.close();
-            return true;
-          },
-      };
-      run_steps(steps);
-      return {};
+      return run_probe(app, [](App&, const Window& w) -> StepList {
+        return {
+            [w] { return mapped(w) && settled(w, true, false); },
+            [w] {
+              report(geometry_of(w));
+              report("closing");
+              (void)w.close();
+              return true;
+            },
+        };
+      });
     });
   });
   ASSERT_EQ(outcome.status, 0) << ::testing::PrintToString(outcome.lines);
@@ -380,49 +382,45 @@ TEST(Backend, MaximizeAndFullscreenAreReportedFromTheCallOnly) {
   };
   const auto outcome = run_app([](Builder& builder) {
     builder.setup([](App& app) -> Result<void> {
-      auto window = WindowBuilder(app, "main", AppUrl{}).title("probe").build();
-      if (!window)
-        return std::unexpected(window.error());
-      auto* steps = new Steps;
-      const Window w = *window;
-      steps->steps = {
-          [w] { return mapped(w); },
-          [w] {
-            (void)w.set_position({200, 150});
-            (void)w.set_size({1000, 650});
+      return run_probe(app, [](App&, const Window& w) -> StepList {
+        StepList steps = {
+            [w] { return mapped(w); },
+            [w] {
+              (void)w.set_position({200, 150});
+              (void)w.set_size({1000, 650});
+              return true;
+            },
+            [w] { return geometry_of(w) == "at 200 150 1000 650" && settled(w, false, false); },
+        };
+        for (const auto& request : REQUESTS) {
+          steps.push_back([w, request] {
+            report(std::string("ask ") + request.name);
+            const std::string_view name = request.name;
+            if (name == "maximize") {
+              (void)w.maximize();
+            } else if (name == "unmaximize") {
+              (void)w.unmaximize();
+            } else {
+              (void)w.set_fullscreen(request.fullscreen);
+            }
+            report("asked, maximized " + std::to_string(*w.is_maximized()) + " fullscreen " +
+                   std::to_string(*w.is_fullscreen()));
             return true;
-          },
-          [w] { return geometry_of(w) == "at 200 150 1000 650" && settled(w, false, false); },
-      };
-      for (const auto& request : REQUESTS) {
-        steps->steps.push_back([w, request] {
-          report(std::string("ask ") + request.name);
-          const std::string_view name = request.name;
-          if (name == "maximize") {
-            (void)w.maximize();
-          } else if (name == "unmaximize") {
-            (void)w.unmaximize();
-          } else {
-            (void)w.set_fullscreen(request.fullscreen);
-          }
-          report("asked, maximized " + std::to_string(*w.is_maximized()) + " fullscreen " +
-                 std::to_string(*w.is_fullscreen()));
+          });
+          steps.push_back([w, request] {
+            if (!settled(w, request.maximized, request.fullscreen))
+              return false;
+            report(geometry_of(w));
+            return true;
+          });
+        }
+        steps.push_back([w] {
+          report("closing");
+          (void)w.close();
           return true;
         });
-        steps->steps.push_back([w, request] {
-          if (!settled(w, request.maximized, request.fullscreen))
-            return false;
-          report(geometry_of(w));
-          return true;
-        });
-      }
-      steps->steps.push_back([w] {
-        report("closing");
-        (void)w.close();
-        return true;
+        return steps;
       });
-      run_steps(steps);
-      return {};
     });
   });
   ASSERT_EQ(outcome.status, 0) << ::testing::PrintToString(outcome.lines);
@@ -463,22 +461,17 @@ TEST(Backend, MaximizeAndFullscreenAreReportedFromTheCallOnly) {
 TEST(Backend, AnExitRequestEndsTheLoopWithTheWindowsStillThere) {
   const auto outcome = run_app([](Builder& builder) {
     builder.setup([](App& app) -> Result<void> {
-      auto window = WindowBuilder(app, "main", AppUrl{}).title("probe").build();
-      if (!window)
-        return std::unexpected(window.error());
-      auto* steps = new Steps;
-      const Window w = *window;
-      // The handle the hook gets lives only as long as the call.
-      App handle = app;
-      steps->steps = {
-          [w] { return mapped(w); },
-          [handle]() mutable {
-            handle.exit();
-            return true;
-          },
-      };
-      run_steps(steps);
-      return {};
+      return run_probe(app, [](App& app, const Window& w) -> StepList {
+        // The handle the hook gets lives only as long as the call.
+        App handle = app;
+        return {
+            [w] { return mapped(w); },
+            [handle]() mutable {
+              handle.exit();
+              return true;
+            },
+        };
+      });
     });
   });
   EXPECT_EQ(outcome.status, 0);
@@ -508,20 +501,15 @@ TEST(Backend, AnAcceleratorFlipsItsCheckItemBeforeTheHook) {
             return std::unexpected(bar.error());
           if (auto set = app.set_menu(*bar); !set)
             return std::unexpected(set.error());
-          auto window = WindowBuilder(app, "main", AppUrl{}).title("probe").build();
-          if (!window)
-            return std::unexpected(window.error());
-          auto* steps = new Steps;
-          const Window w = *window;
-          steps->steps = {
-              [w] { return mapped(w) && w.is_focused().value_or(false); },
-              [] {
-                report("ready");
-                return true;
-              },
-          };
-          run_steps(steps);
-          return {};
+          return run_probe(app, [](App&, const Window& w) -> StepList {
+            return {
+                [w] { return mapped(w) && w.is_focused().value_or(false); },
+                [] {
+                  report("ready");
+                  return true;
+                },
+            };
+          });
         });
       },
       [](const std::string& line) {
@@ -553,53 +541,49 @@ constexpr const char* RAW_CALLS = R"(
 TEST(Backend, AWrongKeyGetsNoReplyWhateverTheBody) {
   const auto outcome = run_app([](Builder& builder) {
     builder.setup([](App& app) -> Result<void> {
-      auto window = WindowBuilder(app, "main", AppUrl{}).title("probe").build();
-      if (!window)
-        return std::unexpected(window.error());
-      const std::string right = app.core().assembly.key.hex();
-      const std::string wrong(right.size(), right[0] == '0' ? '1' : '0');
-      auto* steps = new Steps;
-      const Window w = *window;
-      steps->steps = {
-          [w] {
-            WebKitWebView* view = w.impl()->webview;
-            return mapped(w) && webkit_web_view_get_uri(view) != nullptr &&
-                   !webkit_web_view_is_loading(view);
-          },
-          [w, right, wrong] {
-            const std::string calls = nlohmann::json::array({
-                                                                {wrong, "{"},
-                                                                {wrong, "{}"},
-                                                                {"", "not json"},
-                                                                {right, "{"},
-                                                                {right, "{}"},
-                                                            })
-                                          .dump();
-            const std::string body = "const calls = " + calls + ";" + RAW_CALLS;
-            webkit_web_view_call_async_javascript_function(
-                w.impl()->webview, body.c_str(), -1, nullptr, gtk::ISOLATED_WORLD, nullptr, nullptr,
-                [](GObject* view, GAsyncResult* result, gpointer data) {
-                  GError* error = nullptr;
-                  JSCValue* value = webkit_web_view_call_async_javascript_function_finish(
-                      WEBKIT_WEB_VIEW(view), result, &error);
-                  if (value == nullptr) {
-                    report(std::string("script failed: ") + error->message);
-                    g_error_free(error);
-                  } else {
-                    char* text = jsc_value_to_string(value);
-                    report(text);
-                    g_free(text);
-                    g_object_unref(value);
-                  }
-                  (void)static_cast<Window*>(data)->close();
-                  delete static_cast<Window*>(data);
-                },
-                new Window(w));
-            return true;
-          },
-      };
-      run_steps(steps);
-      return {};
+      return run_probe(app, [](App& app, const Window& w) -> StepList {
+        const std::string right = app.core().assembly.key.hex();
+        const std::string wrong(right.size(), right[0] == '0' ? '1' : '0');
+        return {
+            [w] {
+              WebKitWebView* view = w.impl()->webview;
+              return mapped(w) && webkit_web_view_get_uri(view) != nullptr &&
+                     !webkit_web_view_is_loading(view);
+            },
+            [w, right, wrong] {
+              const std::string calls = nlohmann::json::array({
+                                                                  {wrong, "{"},
+                                                                  {wrong, "{}"},
+                                                                  {"", "not json"},
+                                                                  {right, "{"},
+                                                                  {right, "{}"},
+                                                              })
+                                            .dump();
+              const std::string body = "const calls = " + calls + ";" + RAW_CALLS;
+              webkit_web_view_call_async_javascript_function(
+                  w.impl()->webview, body.c_str(), -1, nullptr, gtk::ISOLATED_WORLD, nullptr,
+                  nullptr,
+                  [](GObject* view, GAsyncResult* result, gpointer data) {
+                    GError* error = nullptr;
+                    JSCValue* value = webkit_web_view_call_async_javascript_function_finish(
+                        WEBKIT_WEB_VIEW(view), result, &error);
+                    if (value == nullptr) {
+                      report(std::string("script failed: ") + error->message);
+                      g_error_free(error);
+                    } else {
+                      char* text = jsc_value_to_string(value);
+                      report(text);
+                      g_free(text);
+                      g_object_unref(value);
+                    }
+                    (void)static_cast<Window*>(data)->close();
+                    delete static_cast<Window*>(data);
+                  },
+                  new Window(w));
+              return true;
+            },
+        };
+      });
     });
   });
   ASSERT_EQ(outcome.status, 0) << ::testing::PrintToString(outcome.lines);
