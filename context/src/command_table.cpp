@@ -1,6 +1,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <string>
 #include <vector>
@@ -94,17 +95,6 @@ std::string command_key(std::string_view module, std::string_view command) {
   return key;
 }
 
-std::vector<platform::GlobPattern> window_patterns(const std::source_location& where) {
-  auto pattern = platform::compile_glob(GRANTED_WINDOW);
-  if (!pattern) {
-    build_fault(where, pattern.error().message);
-  }
-  std::vector<platform::GlobPattern> patterns;
-  patterns.reserve(1);
-  patterns.push_back(std::move(*pattern));
-  return patterns;
-}
-
 // Paths, queries and fragments that a pattern leaves open match anything.
 platform::UrlPatternPtr origin_pattern(std::string_view text, const std::source_location& where) {
   auto pattern = platform::compile_url_pattern(
@@ -115,19 +105,47 @@ platform::UrlPatternPtr origin_pattern(std::string_view text, const std::source_
   return std::move(*pattern);
 }
 
-// The local origin first, then the remote origins in their order; each entry
-// with patterns compiled of its own.
-void append_block(std::vector<CommandGrant>& grants, const std::source_location& where) {
+// The patterns every block of grants uses, each compiled once: the remote
+// entries of all blocks share one compiled URL pattern per origin, and every
+// entry gets a copy of the one compiled window pattern.
+struct BlockPatterns {
+  platform::GlobPattern window;
+  std::array<platform::UrlPatternPtr, REMOTE_ORIGIN_PATTERNS.size()> origins;
+
+  explicit BlockPatterns(const std::source_location& where) : window(window_pattern(where)) {
+    for (std::size_t i = 0; i < origins.size(); ++i) {
+      origins[i] = origin_pattern(REMOTE_ORIGIN_PATTERNS[i], where);
+    }
+  }
+
+  static platform::GlobPattern window_pattern(const std::source_location& where) {
+    auto pattern = platform::compile_glob(GRANTED_WINDOW);
+    if (!pattern) {
+      build_fault(where, pattern.error().message);
+    }
+    return std::move(*pattern);
+  }
+
+  std::vector<platform::GlobPattern> windows() const {
+    std::vector<platform::GlobPattern> patterns;
+    patterns.reserve(1);
+    patterns.push_back(window);
+    return patterns;
+  }
+};
+
+// The local origin first, then the remote origins in their order.
+void append_block(std::vector<CommandGrant>& grants, const BlockPatterns& patterns) {
   grants.push_back(CommandGrant{.scope = std::nullopt,
-                                .windows = window_patterns(where),
+                                .windows = patterns.windows(),
                                 .webviews = {},
                                 .origin = LocalOrigin{}});
-  for (const std::string_view text : REMOTE_ORIGIN_PATTERNS) {
-    grants.push_back(
-        CommandGrant{.scope = std::nullopt,
-                     .windows = window_patterns(where),
-                     .webviews = {},
-                     .origin = RemoteOrigin{std::string(text), origin_pattern(text, where)}});
+  for (std::size_t i = 0; i < REMOTE_ORIGIN_PATTERNS.size(); ++i) {
+    grants.push_back(CommandGrant{
+        .scope = std::nullopt,
+        .windows = patterns.windows(),
+        .webviews = {},
+        .origin = RemoteOrigin{std::string(REMOTE_ORIGIN_PATTERNS[i]), patterns.origins[i]}});
   }
 }
 
@@ -193,8 +211,9 @@ AllowedCommandTable build_allowed_command_table(const PermissionManifests& manif
     grants.reserve(count * BLOCK_SIZE);
     table.emplace(std::string(key), std::move(grants));
   }
+  const BlockPatterns patterns(where);
   for (const std::string& key : block_keys) {
-    append_block(table.find(key)->second, where);
+    append_block(table.find(key)->second, patterns);
   }
   return table;
 }

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "built_context.h"
 #include "context/authority.h"
+#include "platform/urlpattern.h"
 
 namespace korvane::context {
 namespace {
@@ -97,18 +99,24 @@ TEST(GrantMatching, KeptEntriesAreCopiesSharingTheCompiledPattern) {
   }
 }
 
-TEST(GrantMatching, EveryRemoteEntryHasACompiledPatternOfItsOwn) {
-  std::set<const void*> patterns;
+// The table compiles each origin's pattern once; all 148 entries of an
+// origin hold that one compiled pattern.
+TEST(GrantMatching, RemoteEntriesOfAnOriginShareOneCompiledPattern) {
+  std::map<std::string, std::set<const void*>> patterns;
   for (const auto& [key, grants] : table()) {
     for (const CommandGrant& grant : grants) {
       if (const auto* remote = std::get_if<RemoteOrigin>(&grant.origin)) {
         ASSERT_NE(remote->pattern, nullptr) << key;
-        EXPECT_EQ(remote->pattern.use_count(), 1) << key;
-        patterns.insert(remote->pattern.get());
+        EXPECT_EQ(remote->pattern->text(), remote->text) << key;
+        EXPECT_EQ(remote->pattern.use_count(), 148) << key;
+        patterns[remote->text].insert(remote->pattern.get());
       }
     }
   }
-  EXPECT_EQ(patterns.size(), 888u);
+  ASSERT_EQ(patterns.size(), 6u);
+  for (const auto& [text, compiled] : patterns) {
+    EXPECT_EQ(compiled.size(), 1u) << text;
+  }
 }
 
 TEST(GrantMatching, TheLocalPageInMainReachesEveryKey) {
