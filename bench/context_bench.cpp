@@ -1,6 +1,6 @@
 // The application context: building the whole record (done once at start,
 // while the main thread waits), serving the embedded page, and one access
-// check of the page bridge.
+// check of the page bridge, allowed and refused.
 
 #include <benchmark/benchmark.h>
 
@@ -28,18 +28,25 @@ void BM_LookupIndexPage(benchmark::State& state) {
 }
 BENCHMARK(BM_LookupIndexPage);
 
-void BM_MatchFullscreenFromHomeHost(benchmark::State& state) {
+void match_fullscreen(benchmark::State& state, std::string_view address) {
   const AppContext context = korvane::context::run_context_build();
-  const korvane::context::CallSite call{.local = false,
-                                        .address = "https://www.youtube.com/watch?v=abc",
-                                        .window_label = "main",
-                                        .webview_label = "main"};
+  const korvane::context::CallSite call{
+      .local = false, .address = address, .window_label = "main", .webview_label = "main"};
   for (auto _ : state) {
     auto kept = korvane::context::matching_grants(context.authority.allowed_commands,
                                                   "plugin:window|is_fullscreen", call);
     benchmark::DoNotOptimize(kept);
   }
 }
+
+void BM_MatchFullscreenFromHomeHost(benchmark::State& state) {
+  match_fullscreen(state, "https://www.youtube.com/watch?v=abc");
+}
 BENCHMARK(BM_MatchFullscreenFromHomeHost);
+
+void BM_RefusedCall(benchmark::State& state) {
+  match_fullscreen(state, "https://example.com/");
+}
+BENCHMARK(BM_RefusedCall);
 
 }  // namespace

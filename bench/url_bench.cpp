@@ -1,9 +1,13 @@
 // What parsing and serialising a URL costs: the home address, a page address
-// with a query, a relative reference against a base, and an internationalised
-// host that goes through UTS #46.
+// with a query, a relative reference against a base, an internationalised
+// host that goes through UTS #46, and the 10,000 addresses of the corpus
+// that bench/run-micro also gives node's URL.
 #include <benchmark/benchmark.h>
 
+#include <fstream>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/url.h"
 
@@ -31,6 +35,29 @@ void ParseRelative(benchmark::State& state) {
   }
 }
 BENCHMARK(ParseRelative);
+
+// Each line of the corpus parsed and serialised; items are URLs.
+void ParseCorpus(benchmark::State& state) {
+  std::ifstream file(KORVANE_URL_CORPUS);
+  std::vector<std::string> inputs;
+  for (std::string line; std::getline(file, line);) {
+    if (!line.empty())
+      inputs.push_back(line);
+  }
+  if (inputs.empty()) {
+    state.SkipWithError("cannot read the corpus " KORVANE_URL_CORPUS);
+    return;
+  }
+  for (auto _ : state) {
+    for (const std::string& input : inputs) {
+      auto url = parse_url(input);
+      if (url)
+        benchmark::DoNotOptimize(url->href());
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(inputs.size()));
+}
+BENCHMARK(ParseCorpus)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace korvane::platform
