@@ -3,6 +3,8 @@
 // the WHATWG UTF-8 decoder does it, UTF-8 encoding, percent-encoding one code
 // point, and the ASCII classes.
 
+#include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -13,6 +15,9 @@ namespace korvane::platform::detail {
 // Decodes UTF-8; each maximal invalid subsequence becomes U+FFFD.
 std::u32string decode_utf8(std::string_view bytes);
 
+// Writes the UTF-8 form of `code_point` to the front of `bytes`; returns how
+// many bytes it takes.
+std::size_t utf8_bytes(char32_t code_point, std::array<char, 4>& bytes);
 void append_utf8(std::string& out, char32_t code_point);
 std::string encode_utf8(std::u32string_view code_points);
 

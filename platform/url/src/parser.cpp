@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "code_points.h"
+#include "common_form.h"
 #include "platform/url.h"
 #include "record.h"
 
@@ -584,6 +585,8 @@ class Parser {
       }
       buffer_.clear();
       begin_query_or_fragment(ch);
+    } else if (!in_percent_encode_set(ch, PercentEncodeSet::path)) {
+      buffer_.push_back(ch);
     } else {
       std::string encoded;
       detail::append_percent_encoded(encoded, ch, PercentEncodeSet::path);
@@ -671,6 +674,11 @@ std::u32string prepare_input(std::string_view text, bool trim) {
 }
 
 std::expected<Url, UrlError> parse_record(std::string_view input, const UrlRecord* base) {
+  if (base == nullptr) {
+    if (auto quick = detail::parse_common_form(input)) {
+      return Url(std::move(*quick));
+    }
+  }
   UrlRecord record;
   auto parsed = Parser(prepare_input(input, true), base, record, std::nullopt).run();
   if (!parsed) {

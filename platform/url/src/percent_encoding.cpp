@@ -1,3 +1,4 @@
+#include <array>
 #include <string_view>
 
 #include "code_points.h"
@@ -60,9 +61,8 @@ void append_percent_encoded(std::string& out, char32_t c, PercentEncodeSet set,
     return;
   }
   static constexpr std::string_view kHex = "0123456789ABCDEF";
-  std::string bytes;
-  append_utf8(bytes, c);
-  for (const char byte : bytes) {
+  std::array<char, 4> bytes{};
+  for (const char byte : std::string_view(bytes.data(), utf8_bytes(c, bytes))) {
     const auto value = static_cast<unsigned char>(byte);
     out.push_back('%');
     out.push_back(kHex[value >> 4]);

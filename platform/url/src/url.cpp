@@ -98,31 +98,62 @@ void set_password(UrlRecord& url, std::string_view value) {
 
 std::string Url::serialize(bool exclude_fragment) const {
   const UrlRecord& url = record_;
-  std::string out = url.scheme + ":";
+  const auto* segments = std::get_if<0>(&url.path);
+  const bool credentials = includes_credentials();
+  const std::string port = url.port ? std::to_string(*url.port) : std::string();
+  // Keeps "/.//p" from reading back as a URL whose host is "p".
+  const bool dot_before_path =
+      !url.host && segments != nullptr && segments->size() > 1 && segments->front().empty();
+
+  std::size_t size = url.scheme.size() + 1;
   if (url.host) {
-    out += "//";
-    if (includes_credentials()) {
-      out += url.username;
-      if (!url.password.empty()) {
-        out += ":" + url.password;
-      }
-      out += "@";
+    size += 2 + url.host->serialized.size() + (port.empty() ? 0 : 1 + port.size());
+    if (credentials) {
+      size += url.username.size() + 1 + url.password.size() + 1;
     }
-    out += url.host->serialized;
-    if (url.port) {
-      out += ":" + std::to_string(*url.port);
-    }
-  } else if (const auto* segments = std::get_if<0>(&url.path);
-             segments != nullptr && segments->size() > 1 && segments->front().empty()) {
-    // Keeps "/.//p" from reading back as a URL whose host is "p".
-    out += "/.";
   }
-  out += serialize_path(url.path);
+  size += dot_before_path ? 2 : 0;
+  if (segments != nullptr) {
+    for (const std::string& segment : *segments) {
+      size += 1 + segment.size();
+    }
+  } else {
+    size += std::get<1>(url.path).size();
+  }
+  size += url.query ? 1 + url.query->size() : 0;
+  size += !exclude_fragment && url.fragment ? 1 + url.fragment->size() : 0;
+
+  std::string out;
+  out.reserve(size);
+  out.append(url.scheme).push_back(':');
+  if (url.host) {
+    out.append("//");
+    if (credentials) {
+      out.append(url.username);
+      if (!url.password.empty()) {
+        out.append(":").append(url.password);
+      }
+      out.push_back('@');
+    }
+    out.append(url.host->serialized);
+    if (!port.empty()) {
+      out.append(":").append(port);
+    }
+  } else if (dot_before_path) {
+    out.append("/.");
+  }
+  if (segments != nullptr) {
+    for (const std::string& segment : *segments) {
+      out.append("/").append(segment);
+    }
+  } else {
+    out.append(std::get<1>(url.path));
+  }
   if (url.query) {
-    out += "?" + *url.query;
+    out.append("?").append(*url.query);
   }
   if (!exclude_fragment && url.fragment) {
-    out += "#" + *url.fragment;
+    out.append("#").append(*url.fragment);
   }
   return out;
 }

@@ -68,6 +68,83 @@ TEST(UrlTest, UndecodableBytesBecomeReplacementCharacters) {
   EXPECT_FALSE(parse_url("https://\xff/"));
 }
 
+// Addresses on both sides of the common form that parses without the state
+// machine: each gives the record that the full parser gives (an absolute
+// address parsed against a base of another scheme), or fails as it does.
+TEST(UrlTest, CommonFormGivesWhatTheFullParserGives) {
+  const Url base = parse_url("about:blank").value();
+  const std::string_view inputs[] = {
+      "https://www.youtube.com/watch?v=dQw4w9WgXcQ&t=42s#comments",
+      "HTTPS://WWW.YouTube.COM/Watch",
+      "https://x.com",
+      "https://x.com?",
+      "https://x.com#",
+      "https://x.com/?#",
+      "https://x.com/a/",
+      "https://x.com//a//",
+      "https://x.com#a#b?c",
+      "https://x.com/a?b?c#d?e",
+      "https://x_y-z.example/",
+      "https://x.com:443/",
+      "https://x.com:0443/",
+      "https://x.com:000443/",
+      "http://x.com:443/",
+      "ws://x.com:80/",
+      "wss://x.com:8443/",
+      "ftp://x.com:21/",
+      "https://x.com:0/",
+      "https://x.com:65535/",
+      "https://x.com:65536/",
+      "https://x.com:/",
+      "https://x.com:8a/",
+      "https://x.com:80:90/",
+      "https://:80/",
+      "https:///x.com/",
+      "https:/x.com/",
+      "https:x.com/",
+      "https:\\\\x.com\\a\\b",
+      "https://x.com/a\\b",
+      "https://x.com/a?b\\c#d\\e",
+      "https://u:p@x.com/",
+      "https://x.com/@a",
+      "https://[::1]/",
+      "https://1.2.3.4/",
+      "https://x.0x10/",
+      "https://x.09/",
+      "https://x.a9/",
+      "https://x.com./",
+      "https://x..com/",
+      "https://.x.com/",
+      "https://xn--mnchen-3ya.example/",
+      "https://XN--mnchen-3ya.example/",
+      "https://x%2Ecom/",
+      "https://x!com/",
+      "https://x.com/./a/../b/%2e/%2E%2e/.a/..b/c.",
+      "https://x.com/a b\"c<d>e`f{g}h^i|j%k'l",
+      "https://x.com/?a b\"c<d>e`f{g}h^i|j%k'l",
+      "https://x.com/#a b\"c<d>e`f{g}h^i|j%k'l",
+      "https://x.com/a\tb\nc\rd",
+      " https://x.com/ ",
+      "https://x.com/\x7f",
+      "https://x.com/\x01",
+      "https://x.com/caf\xc3\xa9",
+      "file://x.com/a",
+      "mailto:someone@example.com",
+      "x-y+z.w://host/a",
+      "1https://x.com/",
+      "https",
+      "",
+  };
+  for (const std::string_view input : inputs) {
+    const auto quick = parse_url(input);
+    const auto full = parse_url(input, base);
+    ASSERT_EQ(quick.has_value(), full.has_value()) << input;
+    if (quick) {
+      EXPECT_EQ(*quick, *full) << input << " gives " << quick->href() << ", not " << full->href();
+    }
+  }
+}
+
 TEST(UrlTest, FailuresSayWhy) {
   const struct {
     std::string_view input;
