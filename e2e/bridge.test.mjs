@@ -36,11 +36,11 @@ const cases = [
     frame: REFUSED,
   },
   {
-    what: 'a page of 127.0.0.1 in main is refused, a frame of the embedded page in it is answered',
+    what: 'a page of 127.0.0.1 in main is refused and cannot show the embedded page in a frame',
     label: 'main',
     address: () => server.url('pages/frame-host.html'),
     top: REFUSED,
-    frame: NAME,
+    frame: 'not shown',
   },
   {
     what: 'the embedded page in a window labelled other than main is refused',

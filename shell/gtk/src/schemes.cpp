@@ -153,6 +153,9 @@ void register_schemes(detail::Backend& backend) {
     webkit_security_manager_register_uri_scheme_as_secure(security, scheme);
     webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme);
   }
+  // Only pages of the scheme itself may show the embedded pages, in a frame
+  // or by navigating to them; the program's own loads are not limited.
+  webkit_security_manager_register_uri_scheme_as_display_isolated(security, ASSET_SCHEME);
 }
 
 }  // namespace korvane::shell::gtk
