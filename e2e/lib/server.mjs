@@ -6,6 +6,7 @@
 //   GET  /wait/<name>           answers once the test calls release(name)
 import { readFile } from 'node:fs/promises';
 import { createServer } from 'node:http';
+import { createServer as createTlsServer } from 'node:https';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -16,14 +17,20 @@ export const PAGES = fileURLToPath(new URL('../pages/', import.meta.url));
 const TYPES = { html: 'text/html; charset=utf-8', js: 'text/javascript; charset=utf-8' };
 
 export class PageServer {
-  static async start() {
-    const server = new PageServer();
+  // Plain HTTP on a free port by default; with `tls` ({ key, cert }), HTTPS
+  // on `port` for the pages of `origin`.
+  static async start({ tls, port = 0, origin } = {}) {
+    const server = new this();
     server.reports = new Map();
     server.released = new Set();
     server.waiting = new Map();
-    server.http = createServer((request, response) => server.answer(request, response));
-    await new Promise((resolve) => server.http.listen(0, '127.0.0.1', resolve));
-    server.origin = `http://127.0.0.1:${server.http.address().port}`;
+    const answer = (request, response) => server.answer(request, response);
+    server.http = tls ? createTlsServer(tls, answer) : createServer(answer);
+    await new Promise((resolve, reject) => {
+      server.http.once('error', reject);
+      server.http.listen(port, '127.0.0.1', resolve);
+    });
+    server.origin = origin ?? `http://127.0.0.1:${server.http.address().port}`;
     return server;
   }
 
