@@ -1,0 +1,111 @@
+// Start-up comparison: the real `korvane` against the least GTK 3 +
+// WebKitGTK program that shows a page (minimal_window.cpp), on the same
+// address, in interleaved rounds. Each start gets an X server with openbox
+// and a home of its own (the end-to-end suite's session) and is watched from
+// outside by startup_watch; the table gives medians, their ratio, and the
+// median of the per-round ratios.
+//
+//   node bench/startup.mjs [--rounds=8] [--address=https://www.youtube.com/]
+//
+// KORVANE_BIN, KORVANE_MINIMAL_WINDOW and KORVANE_STARTUP_WATCH name the
+// programs (bench/run-startup sets them). `korvane` always loads its own
+// home address; --address must be the same page.
+import { execFile } from 'node:child_process';
+import { promisify } from 'node:util';
+
+import { Session } from '../e2e/lib/session.mjs';
+
+const run = promisify(execFile);
+
+const options = Object.fromEntries(
+  process.argv.slice(2).map((arg) => {
+    const match = /^--(\w+)=(.*)$/.exec(arg);
+    if (!match) throw new Error(`unknown argument ${arg}`);
+    return [match[1], match[2]];
+  }),
+);
+const ROUNDS = Number(options.rounds ?? 8);
+const ADDRESS = options.address ?? 'https://www.youtube.com/';
+
+// `top`: the rows of the window's own chrome above its web view (korvane's
+// menu bar), which the paint test leaves out.
+const programs = [
+  { name: 'korvane', command: [process.env.KORVANE_BIN], top: 40 },
+  { name: 'minimal window', command: [process.env.KORVANE_MINIMAL_WINDOW, ADDRESS], top: 0 },
+];
+
+// The process of the tree that a name stands for; the first is the program.
+const roles = [
+  { role: 'main process', matches: (process, index) => index === 0 },
+  { role: 'web process', matches: (process) => process.name.startsWith('WebKitWeb') },
+  { role: 'network process', matches: (process) => process.name.startsWith('WebKitNetwork') },
+];
+
+async function start(program) {
+  const session = await Session.start();
+  try {
+    const { stdout } = await run(
+      process.env.KORVANE_STARTUP_WATCH,
+      [`--top=${program.top}`, '--', ...program.command],
+      { env: session.env, timeout: 120_000 },
+    ).catch((error) => ({ stdout: error.stdout ?? '', error }));
+    const result = JSON.parse(stdout.trim().split('\n').pop() || '{}');
+    if (result.error || !result.processes) {
+      throw new Error(`${program.name}: ${result.error ?? 'no result'}`);
+    }
+    return result;
+  } finally {
+    await session.stop();
+  }
+}
+
+const sum = (processes, field) => processes.reduce((total, process) => total + process[field], 0);
+const roleSum = (processes, role, field) =>
+  sum(processes.filter((process, index) => role.matches(process, index)), field);
+
+// The figures of one start.
+function figures(result) {
+  const mib = (kib) => kib / 1024;
+  const row = {
+    'exec → window mapped (ms)': result.mapped_ms,
+    'exec → first paint (ms)': result.painted_ms,
+    'PSS of the tree, 5 s after mapping (MiB)': mib(sum(result.processes, 'pss_kib')),
+    'USS of the tree (MiB)': mib(sum(result.processes, 'uss_kib')),
+  };
+  for (const role of roles) {
+    row[`  PSS of the ${role.role} (MiB)`] = mib(roleSum(result.processes, role, 'pss_kib'));
+    row[`  USS of the ${role.role} (MiB)`] = mib(roleSum(result.processes, role, 'uss_kib'));
+  }
+  row.processes = result.processes.length;
+  row['CPU in the first 10 s (ms)'] = result.busy_cpu_ms;
+  row['idle CPU, 10 s to 15 s (% of a core)'] = 100 * result.idle_cpu;
+  return row;
+}
+
+function median(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  const middle = Math.floor(sorted.length / 2);
+  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+}
+
+const rows = programs.map(() => []);
+for (let round = 0; round < ROUNDS; ++round) {
+  // Alternate who goes first, so neither always starts on a warmer cache.
+  const order = round % 2 ? [1, 0] : [0, 1];
+  for (const index of order) rows[index].push(figures(await start(programs[index])));
+  process.stderr.write(`round ${round + 1} of ${ROUNDS} done\n`);
+}
+
+const format = (value) => (Math.abs(value) >= 100 ? value.toFixed(0) : value.toFixed(1));
+const ratio = (a, b) => (b === 0 ? (a === 0 ? '×1.00' : '—') : `×${(a / b).toFixed(2)}`);
+console.log(`${ROUNDS} interleaved rounds on ${ADDRESS}, medians:\n`);
+console.log('| | korvane | minimal window | ratio | paired ratio |');
+console.log('|---|---|---|---|---|');
+for (const key of Object.keys(rows[0][0])) {
+  const [ours, floor] = rows.map((program) => program.map((row) => row[key]));
+  const paired = median(ours.map((value, round) => (floor[round] ? value / floor[round] : 1)));
+  console.log(
+    `| ${key} | ${format(median(ours))} | ${format(median(floor))} | ` +
+      `${ratio(median(ours), median(floor))} | ×${paired.toFixed(2)} |`,
+  );
+}
