@@ -54,8 +54,12 @@ void read_memory(ProcessUse& use) {
       file >> kib >> unit;
       if (key == "Pss:")
         use.pss_kib = kib;
-      else if (key == "Private_Clean:" || key == "Private_Dirty:")
+      else if (key == "Private_Clean:")
         use.uss_kib += kib;
+      else if (key == "Private_Dirty:") {
+        use.uss_kib += kib;
+        use.dirty_kib += kib;
+      }
     } else {
       std::getline(file, unit);  // the header line of the mapping
     }
@@ -101,7 +105,7 @@ std::vector<ProcessUse> process_tree(pid_t root) {
     Stat stat;
     if (!read_stat(pid, stat))
       continue;
-    ProcessUse use{pid, stat.name, 0, 0, stat.cpu_ms};
+    ProcessUse use{pid, stat.name, 0, 0, 0, stat.cpu_ms};
     read_memory(use);
     tree.push_back(std::move(use));
   }

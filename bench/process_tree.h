@@ -13,7 +13,8 @@ struct ProcessUse {
   pid_t pid = 0;
   std::string name;  // the kernel's short name (comm)
   long pss_kib = 0;
-  long uss_kib = 0;  // private clean and dirty pages
+  long uss_kib = 0;    // private clean and dirty pages
+  long dirty_kib = 0;  // private dirty pages alone
   // User and system time of the process and of its children it has
   // reaped, in milliseconds.
   double cpu_ms = 0;

@@ -69,7 +69,7 @@ function figures(result) {
   const row = {
     'exec → window mapped (ms)': result.mapped_ms,
     'exec → first paint (ms)': result.painted_ms,
-    'PSS of the tree, 5 s after mapping (MiB)': mib(sum(result.processes, 'pss_kib')),
+    'PSS of the tree, 5 s after first paint (MiB)': mib(sum(result.processes, 'pss_kib')),
     'USS of the tree (MiB)': mib(sum(result.processes, 'uss_kib')),
   };
   for (const role of roles) {

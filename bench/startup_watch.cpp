@@ -7,7 +7,7 @@
 //               program's own chrome, such as a menu bar) holds more than one
 //               colour, as a blank web view is one colour; read back on each
 //               damage to the window
-//   memory      per process of the tree, `settle` ms after mapping
+//   memory      per process of the tree, `settle` ms after the first paint
 //   busy_cpu_ms CPU time of the tree in the first `busy` ms after exec
 //   idle_cpu    the tree's CPU share of one core over the `idle` ms after that
 //
@@ -184,8 +184,8 @@ std::string memory_json(const std::vector<ProcessUse>& tree) {
   for (const auto& use : tree) {
     if (out.size() > 1)
       out += ',';
-    out += fmt::format(R"({{"name":"{}","pss_kib":{},"uss_kib":{}}})", use.name, use.pss_kib,
-                       use.uss_kib);
+    out += fmt::format(R"({{"name":"{}","pss_kib":{},"uss_kib":{},"dirty_kib":{}}})", use.name,
+                       use.pss_kib, use.uss_kib, use.dirty_kib);
   }
   return out + "]";
 }
@@ -269,7 +269,7 @@ int main(int argc, char** argv) {
       }
     }
     const double now = watch.now_ms();
-    if (watch.mapped_ms && !memory && now >= *watch.mapped_ms + options->settle_ms)
+    if (watch.painted_ms && !memory && now >= *watch.painted_ms + options->settle_ms)
       memory = korvane::bench::process_tree(pid);
     if (!busy_cpu_ms && now >= options->busy_ms)
       busy_cpu_ms = tree_cpu_ms(pid);
