@@ -71,10 +71,13 @@ function figures(result) {
     'exec → first paint (ms)': result.painted_ms,
     'PSS of the tree, 5 s after first paint (MiB)': mib(sum(result.processes, 'pss_kib')),
     'USS of the tree (MiB)': mib(sum(result.processes, 'uss_kib')),
+    'private dirty of the tree (MiB)': mib(sum(result.processes, 'dirty_kib')),
   };
   for (const role of roles) {
     row[`  PSS of the ${role.role} (MiB)`] = mib(roleSum(result.processes, role, 'pss_kib'));
-    row[`  USS of the ${role.role} (MiB)`] = mib(roleSum(result.processes, role, 'uss_kib'));
+    row[`  private dirty of the ${role.role} (MiB)`] = mib(
+      roleSum(result.processes, role, 'dirty_kib'),
+    );
   }
   row.processes = result.processes.length;
   row['CPU in the first 10 s (ms)'] = result.busy_cpu_ms;
@@ -98,7 +101,11 @@ for (let round = 0; round < ROUNDS; ++round) {
 
 const format = (value) => (Math.abs(value) >= 100 ? value.toFixed(0) : value.toFixed(1));
 const ratio = (a, b) => (b === 0 ? (a === 0 ? '×1.00' : '—') : `×${(a / b).toFixed(2)}`);
-console.log(`${ROUNDS} interleaved rounds on ${ADDRESS}, medians:\n`);
+console.log(`${ROUNDS} interleaved rounds on ${ADDRESS}, medians.`);
+// Library pages that other programs on the machine also map (other WebKit
+// programs, above all) lower PSS and USS; private dirty pages are the
+// program's own whatever else runs.
+console.log('PSS and USS move with what else runs on the machine; private dirty does not.\n');
 console.log('| | korvane | minimal window | ratio | paired ratio |');
 console.log('|---|---|---|---|---|');
 for (const key of Object.keys(rows[0][0])) {
