@@ -1,19 +1,22 @@
 // Start-up comparison: the real `korvane` against the least GTK 3 +
 // WebKitGTK program that shows a page (minimal_window.cpp), on the same
-// address, in interleaved rounds. Each start gets an X server with openbox
+// address, in interleaved rounds. Inside e2e/standin (as bench/run-startup
+// runs it) the page is the end-to-end suite's stand-in for the video site on
+// https://www.youtube.com/; elsewhere that address is unreachable and both
+// show the engine's error page. Each start gets an X server with openbox
 // and a home of its own (the end-to-end suite's session) and is watched from
 // outside by startup_watch; the table gives medians, their ratio, and the
 // median of the per-round ratios.
 //
-//   node bench/startup.mjs [--rounds=8] [--address=https://www.youtube.com/]
+//   node bench/startup.mjs [--rounds=8]
 //
 // KORVANE_BIN, KORVANE_MINIMAL_WINDOW and KORVANE_STARTUP_WATCH name the
-// programs (bench/run-startup sets them). `korvane` always loads its own
-// home address; --address must be the same page.
+// programs (bench/run-startup sets them).
 import { execFile } from 'node:child_process';
 import { promisify } from 'node:util';
 
 import { Session } from '../e2e/lib/session.mjs';
+import { HOME, StandIn } from '../e2e/lib/standin.mjs';
 
 const run = promisify(execFile);
 
@@ -25,12 +28,15 @@ const options = Object.fromEntries(
   }),
 );
 const ROUNDS = Number(options.rounds ?? 8);
-const ADDRESS = options.address ?? 'https://www.youtube.com/';
+// The address `korvane` loads.
+const ADDRESS = HOME;
+const site = process.env.KORVANE_STANDIN_KEY ? await StandIn.start() : undefined;
 
-// `top`: the rows of the window's own chrome above its web view (korvane's
-// menu bar), which the paint test leaves out.
+// `top`: the rows of the window's own chrome above its web view, which the
+// paint test leaves out: korvane's menu bar (26 pixels here) and no more, as
+// the body's margin keeps a page's first line of text below it.
 const programs = [
-  { name: 'korvane', command: [process.env.KORVANE_BIN], top: 40 },
+  { name: 'korvane', command: [process.env.KORVANE_BIN], top: 30 },
   { name: 'minimal window', command: [process.env.KORVANE_MINIMAL_WINDOW, ADDRESS], top: 0 },
 ];
 
@@ -101,7 +107,10 @@ for (let round = 0; round < ROUNDS; ++round) {
 
 const format = (value) => (Math.abs(value) >= 100 ? value.toFixed(0) : value.toFixed(1));
 const ratio = (a, b) => (b === 0 ? (a === 0 ? '×1.00' : '—') : `×${(a / b).toFixed(2)}`);
-console.log(`${ROUNDS} interleaved rounds on ${ADDRESS}, medians.`);
+await site?.stop();
+
+const page = site ? 'the stand-in for the video site' : 'an unreachable address';
+console.log(`${ROUNDS} interleaved rounds on ${ADDRESS} (${page}), medians.`);
 // Library pages that other programs on the machine also map (other WebKit
 // programs, above all) lower PSS and USS; private dirty pages are the
 // program's own whatever else runs.
