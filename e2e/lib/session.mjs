@@ -180,15 +180,23 @@ export class Session {
   static async with(body) {
     const session = await Session.start();
     try {
-      return await body(session);
+      return await session.explained(() => body(session));
+    } finally {
+      await session.stop();
+    }
+  }
+
+  // Runs `body`; a failure carries what the session's programs wrote on
+  // standard error.
+  async explained(body) {
+    try {
+      return await body();
     } catch (error) {
-      for (const { child, stderr } of session.programs) {
+      for (const { child, stderr } of this.programs) {
         const ended = child.exitCode ?? child.signalCode ?? 'still running';
         error.message += `\n--- ${child.spawnargs.join(' ')} (${ended}):\n${stderr}`;
       }
       throw error;
-    } finally {
-      await session.stop();
     }
   }
 
@@ -277,11 +285,16 @@ export class Session {
   async openMenu(window, x, y) {
     const { stdout } = await this.x('xprop', '-id', window, 'WM_CLASS');
     const name = /"([^"]*)"/.exec(stdout)[1];
-    await this.x('xdotool', 'mousemove', '--window', window, String(x), String(y), 'click', '1');
+    await this.click(window, x, y);
     return waitFor('the menu to open', async () => {
       const found = await this.x('xdotool', 'search', '--onlyvisible', '--classname', name);
       return found.stdout.trim().split('\n').find((id) => id !== window);
     });
+  }
+
+  // Clicks with the mouse's first button at (x, y) of the window.
+  async click(window, x, y) {
+    await this.x('xdotool', 'mousemove', '--window', window, String(x), String(y), 'click', '1');
   }
 
   async move(window, x, y) {

@@ -1,0 +1,44 @@
+// Test videos, made at test time with GStreamer: three seconds of its test
+// pattern, small, with no sound, in each format the site's player uses.
+import { execFile } from 'node:child_process';
+import { mkdtempSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { promisify } from 'node:util';
+
+const run = promisify(execFile);
+
+const SOURCE = 'videotestsrc num-buffers=90 ! video/x-raw,width=160,height=90,framerate=30/1';
+const H264 = 'openh264enc ! h264parse';
+
+// `type`: the MIME type for MediaSource, which takes the file as one buffer
+// (WebM in clusters, MP4 in fragments), as the site feeds its segments.
+export const FORMATS = [
+  { name: 'WebM VP8', file: 'vp8.webm', encode: 'vp8enc deadline=1 ! webmmux' },
+  { name: 'WebM VP9', file: 'vp9.webm', encode: 'vp9enc deadline=1 ! webmmux' },
+  { name: 'MP4 H.264', file: 'h264.mp4', encode: `${H264} ! mp4mux` },
+  {
+    name: 'MediaSource WebM VP9',
+    file: 'vp9-segments.webm',
+    encode: 'vp9enc deadline=1 ! webmmux streamable=true',
+    type: 'video/webm; codecs="vp9"',
+  },
+  {
+    name: 'MediaSource MP4 H.264',
+    file: 'h264-fragments.mp4',
+    encode: `${H264} ! mp4mux fragment-duration=500 streamable=true`,
+    type: 'video/mp4; codecs="avc1.42C01E"',
+  },
+];
+
+// Makes every video of FORMATS in a new temporary directory, and returns it.
+export async function makeVideos() {
+  const dir = mkdtempSync(join(tmpdir(), 'korvane-videos-'));
+  await Promise.all(
+    FORMATS.map(({ file, encode }) => {
+      const pipeline = `${SOURCE} ! ${encode} ! filesink location=${join(dir, file)}`;
+      return run('gst-launch-1.0', ['-q', ...pipeline.split(' ')], { timeout: 60_000 });
+    }),
+  );
+  return dir;
+}
