@@ -86,7 +86,10 @@ gboolean on_window_state(GtkWidget*, GdkEventWindowState* event, gpointer data) 
   auto& impl = *static_cast<WindowImpl*>(data);
   const auto state = event->new_window_state;
   impl.iconified = (state & GDK_WINDOW_STATE_ICONIFIED) != 0;
-  take_window_state(impl, (state & GDK_WINDOW_STATE_MAXIMIZED) != 0,
+  const auto self = share(backend_of(*impl.core), &impl);
+  if (!self)
+    return FALSE;
+  take_window_state(impl, Window(self), (state & GDK_WINDOW_STATE_MAXIMIZED) != 0,
                     (state & GDK_WINDOW_STATE_FULLSCREEN) != 0);
   return FALSE;
 }

@@ -126,22 +126,28 @@ void take_configure(WindowImpl& impl, const Window& window, const Geometry& now)
     impl.awaited.reset();
 }
 
-void take_window_state(WindowImpl& impl, bool maximized, bool fullscreen) {
+void take_window_state(WindowImpl& impl, const Window& window, bool maximized, bool fullscreen) {
   const bool awaiting_fullscreen = impl.awaited && impl.awaited->fullscreen;
   const bool awaiting_maximized = impl.awaited && !impl.awaited->fullscreen;
   if (impl.awaited && (awaiting_fullscreen ? fullscreen : maximized) == impl.awaited->on)
     impl.awaited->state_answered = true;
-  const bool was_maximized = impl.maximized;
-  const bool was_fullscreen = impl.fullscreen;
-  if (!awaiting_fullscreen)
-    impl.fullscreen = fullscreen;
+  const bool now_fullscreen = awaiting_fullscreen ? impl.fullscreen : fullscreen;
   // Some window managers take the maximized state away while the window is
   // fullscreen and give it back when it leaves.
-  if (!awaiting_maximized && !fullscreen && !impl.fullscreen)
-    impl.maximized = maximized;
-  // The user changed the state: the program's geometry from before is gone.
-  if (!impl.awaited && (impl.maximized != was_maximized || impl.fullscreen != was_fullscreen))
-    impl.normal.reset();
+  const bool now_maximized =
+      !awaiting_maximized && !fullscreen && !now_fullscreen ? maximized : impl.maximized;
+  if (impl.awaited) {
+    impl.fullscreen = now_fullscreen;
+    impl.maximized = now_maximized;
+    return;
+  }
+  // A change of the window manager's own (asked for by the user through it)
+  // is taken as the program's own requests are: the geometry it leads to is
+  // reported now, and the steps on the way there, whose positions may be off
+  // by the frame, are not.
+  report_state_request(impl, window, now_maximized, now_fullscreen);
+  if (impl.awaited)
+    impl.awaited->state_answered = true;
 }
 
 }  // namespace korvane::shell::gtk

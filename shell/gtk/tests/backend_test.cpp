@@ -1,9 +1,10 @@
 // The backend's contract with facilities and hooks on a real X server with a
 // window manager: window events in physical units and in order, operations
 // on a closed window, the exit event, the program's own maximize and
-// fullscreen reported from the call, a menu accelerator that flips its
-// check item before the hook sees it, and the page-bridge key checked before
-// anything else of a call.
+// fullscreen reported from the call and the window manager's own reported
+// once where they settle, a menu accelerator that flips its check item before
+// the hook sees it, and the page-bridge key checked before anything else of a
+// call.
 //
 // Each case runs the application in a child process (the event loop ends the
 // process) that reports what it saw, one line at a time, through a pipe.
@@ -32,6 +33,10 @@
 #include "shell/builder.h"
 #include "shell/menu.h"
 #include "shell/window.h"
+
+// Last: Xlib's macros (None, Bool, Status) would rename GoogleTest's own.
+#include <X11/Xlib.h>
+#include <gdk/gdkx.h>
 
 namespace korvane::shell {
 namespace {
@@ -452,6 +457,136 @@ TEST(Backend, MaximizeAndFullscreenAreReportedFromTheCallOnly) {
     if (!resized.empty() && request.exact_size) {
       EXPECT_EQ(resized, "resized " + width + " " + height);
     }
+    ++line;
+  }
+  ASSERT_NE(line, lines.end());
+  EXPECT_EQ(*line, "closing");
+}
+
+// Asks the window manager to add or remove a state of the window (its
+// `_NET_WM_STATE_` atoms without the prefix), as a pager or the window's title
+// bar does, without a request of the program's own.
+void ask_window_manager(const Window& w, bool add, const std::vector<std::string>& states) {
+  GdkWindow* window = gtk_widget_get_window(GTK_WIDGET(w.impl()->window));
+  GdkDisplay* display = gdk_window_get_display(window);
+  XClientMessageEvent message{};
+  message.type = ClientMessage;
+  message.window = GDK_WINDOW_XID(window);
+  message.message_type = gdk_x11_get_xatom_by_name_for_display(display, "_NET_WM_STATE");
+  message.format = 32;
+  message.data.l[0] = add ? 1 : 0;
+  for (std::size_t i = 0; i < states.size(); ++i) {
+    const std::string atom = "_NET_WM_STATE_" + states[i];
+    message.data.l[1 + i] =
+        static_cast<long>(gdk_x11_get_xatom_by_name_for_display(display, atom.c_str()));
+  }
+  message.data.l[3] = 2;  // the request comes from a pager
+  Display* xdisplay = GDK_DISPLAY_XDISPLAY(display);
+  XSendEvent(xdisplay, DefaultRootWindow(xdisplay), False,
+             SubstructureRedirectMask | SubstructureNotifyMask,
+             reinterpret_cast<XEvent*>(&message));
+  XFlush(xdisplay);
+}
+
+// Every event that the X server has sent so far has been handled.
+bool drained(const Window& w) {
+  GdkDisplay* display = gtk_widget_get_display(GTK_WIDGET(w.impl()->window));
+  gdk_display_sync(display);
+  return !gdk_display_has_pending(display);
+}
+
+// Maximize and fullscreen that the window manager does by itself, and
+// leaving them: one move is reported, to where the window settles, so that
+// the position before it is the one from before the change. It is reported
+// when the state changes, before the window manager's first configure: its
+// steps on the way are not moves (openbox passes through the frame's origin
+// off by its border, as often as not).
+TEST(Backend, TheWindowManagersOwnMaximizeAndFullscreenReportOneMoveToWhereTheySettle) {
+  struct Change {
+    const char* name;
+    bool add;
+    std::vector<std::string> states;
+    bool maximized;
+    bool fullscreen;
+    const char* settles_at;  // the start of its `geometry_of`
+  };
+  static const std::vector<Change> CHANGES = {
+      {"maximize", true, {"MAXIMIZED_VERT", "MAXIMIZED_HORZ"}, true, false, "at 0 0 "},
+      {"unmaximize", false, {"MAXIMIZED_VERT", "MAXIMIZED_HORZ"}, false, false, "at 200 150 "},
+      {"enter fullscreen", true, {"FULLSCREEN"}, false, true, "at 0 0 1600 1000"},
+      {"leave fullscreen", false, {"FULLSCREEN"}, false, false, "at 200 150 1000 650"},
+  };
+  const auto outcome = run_app([](Builder& builder) {
+    builder.setup([](App& app) -> Result<void> {
+      gdk_event_handler_set(
+          [](GdkEvent* event, gpointer) {
+            if (event->type == GDK_CONFIGURE)
+              report("configure");
+            gtk_main_do_event(event);
+          },
+          nullptr, nullptr);
+      return run_probe(app, [](App&, const Window& w) -> StepList {
+        StepList steps = {
+            [w] { return mapped(w); },
+            [w] {
+              (void)w.set_position({200, 150});
+              (void)w.set_size({1000, 650});
+              return true;
+            },
+            [w] {
+              return geometry_of(w) == "at 200 150 1000 650" && settled(w, false, false) &&
+                     drained(w);
+            },
+        };
+        for (const auto& change : CHANGES) {
+          steps.push_back([w, change] {
+            report(std::string("ask ") + change.name);
+            ask_window_manager(w, change.add, change.states);
+            return true;
+          });
+          steps.push_back([w, change] {
+            if (!settled(w, change.maximized, change.fullscreen) ||
+                !geometry_of(w).starts_with(change.settles_at) || !drained(w)) {
+              return false;
+            }
+            report(geometry_of(w));
+            return true;
+          });
+        }
+        steps.push_back([w] {
+          report("closing");
+          (void)w.close();
+          return true;
+        });
+        return steps;
+      });
+    });
+  });
+  ASSERT_EQ(outcome.status, 0) << ::testing::PrintToString(outcome.lines);
+  const auto& lines = outcome.lines;
+  auto line = std::find(lines.begin(), lines.end(), "ask maximize");
+  for (const auto& change : CHANGES) {
+    SCOPED_TRACE(change.name);
+    ASSERT_NE(line, lines.end()) << ::testing::PrintToString(lines);
+    EXPECT_EQ(*line, std::string("ask ") + change.name);
+    std::vector<std::string> moves;
+    bool configured = false;
+    bool moved_by_a_step = false;
+    for (++line; line != lines.end() && !line->starts_with("at "); ++line) {
+      configured = configured || *line == "configure";
+      if (line->starts_with("moved")) {
+        moves.push_back(*line);
+        moved_by_a_step = moved_by_a_step || configured;
+      }
+    }
+    ASSERT_NE(line, lines.end());
+    ASSERT_TRUE(line->starts_with(change.settles_at)) << *line << ::testing::PrintToString(lines);
+    std::istringstream at(line->substr(3));
+    std::string x, y;
+    at >> x >> y;
+    EXPECT_EQ(moves, std::vector<std::string>{"moved " + x + " " + y})
+        << ::testing::PrintToString(lines);
+    EXPECT_FALSE(moved_by_a_step) << ::testing::PrintToString(lines);
     ++line;
   }
   ASSERT_NE(line, lines.end());
