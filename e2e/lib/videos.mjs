@@ -9,25 +9,42 @@ import { promisify } from 'node:util';
 const run = promisify(execFile);
 
 const SOURCE = 'videotestsrc num-buffers=90 ! video/x-raw,width=160,height=90,framerate=30/1';
+const VP8 = 'vp8enc deadline=1';
+const VP9 = 'vp9enc deadline=1 cpu-used=8';
 const H264 = 'openh264enc ! h264parse';
+const AV1 = 'av1enc cpu-used=8 usage-profile=realtime ! av1parse';
+const FRAGMENTED_MP4 = 'mp4mux fragment-duration=500 streamable=true';
 
 // `type`: the MIME type for MediaSource, which takes the file as one buffer
 // (WebM in clusters, MP4 in fragments), as the site feeds its segments.
 export const FORMATS = [
-  { name: 'WebM VP8', file: 'vp8.webm', encode: 'vp8enc deadline=1 ! webmmux' },
-  { name: 'WebM VP9', file: 'vp9.webm', encode: 'vp9enc deadline=1 ! webmmux' },
+  { name: 'WebM VP8', file: 'vp8.webm', encode: `${VP8} ! webmmux` },
+  { name: 'WebM VP9', file: 'vp9.webm', encode: `${VP9} ! webmmux` },
   { name: 'MP4 H.264', file: 'h264.mp4', encode: `${H264} ! mp4mux` },
+  { name: 'MP4 AV1', file: 'av1.mp4', encode: `${AV1} ! mp4mux` },
+  {
+    name: 'MediaSource WebM VP8',
+    file: 'vp8-segments.webm',
+    encode: `${VP8} ! webmmux streamable=true`,
+    type: 'video/webm; codecs="vp8"',
+  },
   {
     name: 'MediaSource WebM VP9',
     file: 'vp9-segments.webm',
-    encode: 'vp9enc deadline=1 ! webmmux streamable=true',
+    encode: `${VP9} ! webmmux streamable=true`,
     type: 'video/webm; codecs="vp9"',
   },
   {
     name: 'MediaSource MP4 H.264',
     file: 'h264-fragments.mp4',
-    encode: `${H264} ! mp4mux fragment-duration=500 streamable=true`,
+    encode: `${H264} ! ${FRAGMENTED_MP4}`,
     type: 'video/mp4; codecs="avc1.42C01E"',
+  },
+  {
+    name: 'MediaSource MP4 AV1',
+    file: 'av1-fragments.mp4',
+    encode: `${AV1} ! ${FRAGMENTED_MP4}`,
+    type: 'video/mp4; codecs="av01.0.00M.08"',
   },
 ];
 

@@ -118,7 +118,6 @@
     for (const { name, file, type } of JSON.parse(query.get('formats'))) {
       const element = document.createElement('video');
       element.muted = true;
-      element.loop = true;
       played[name] = { time: 0, error: null };
       const note = () => {
         played[name] = {
