@@ -4,6 +4,7 @@
 #include <array>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "context/authority.h"
@@ -105,84 +106,96 @@ platform::UrlPatternPtr origin_pattern(std::string_view text, const std::source_
   return std::move(*pattern);
 }
 
-// The patterns every block of grants uses, each compiled once: the remote
-// entries of all blocks share one compiled URL pattern per origin, and every
-// entry gets a copy of the one compiled window pattern.
+// The patterns every block of grants uses, each compiled once and shared by
+// all entries: one compiled URL pattern per remote origin, and the window
+// pattern list.
 struct BlockPatterns {
-  platform::GlobPattern window;
+  LabelPatterns windows;
   std::array<platform::UrlPatternPtr, REMOTE_ORIGIN_PATTERNS.size()> origins;
 
-  explicit BlockPatterns(const std::source_location& where) : window(window_pattern(where)) {
+  explicit BlockPatterns(const std::source_location& where) : windows(window_patterns(where)) {
     for (std::size_t i = 0; i < origins.size(); ++i) {
       origins[i] = origin_pattern(REMOTE_ORIGIN_PATTERNS[i], where);
     }
   }
 
-  static platform::GlobPattern window_pattern(const std::source_location& where) {
+  static LabelPatterns window_patterns(const std::source_location& where) {
     auto pattern = platform::compile_glob(GRANTED_WINDOW);
     if (!pattern) {
       build_fault(where, pattern.error().message);
     }
-    return std::move(*pattern);
-  }
-
-  std::vector<platform::GlobPattern> windows() const {
     std::vector<platform::GlobPattern> patterns;
     patterns.reserve(1);
-    patterns.push_back(window);
-    return patterns;
+    patterns.push_back(std::move(*pattern));
+    return LabelPatterns(std::move(patterns));
   }
 };
 
 // The local origin first, then the remote origins in their order.
 void append_block(std::vector<CommandGrant>& grants, const BlockPatterns& patterns) {
-  grants.push_back(CommandGrant{.scope = std::nullopt,
-                                .windows = patterns.windows(),
-                                .webviews = {},
-                                .origin = LocalOrigin{}});
+  grants.push_back(CommandGrant{
+      .scope = std::nullopt, .windows = patterns.windows, .webviews = {}, .origin = LocalOrigin{}});
   for (std::size_t i = 0; i < REMOTE_ORIGIN_PATTERNS.size(); ++i) {
     grants.push_back(CommandGrant{
         .scope = std::nullopt,
-        .windows = patterns.windows(),
+        .windows = patterns.windows,
         .webviews = {},
         .origin = RemoteOrigin{std::string(REMOTE_ORIGIN_PATTERNS[i]), patterns.origins[i]}});
   }
 }
 
-// The calling frame's address, parsed once for all the grants of a key; none
-// for a local call or an address that does not parse, which no remote
-// pattern matches.
-std::optional<platform::Url> caller_address(const CallSite& call) {
-  if (call.local) {
-    return std::nullopt;
-  }
-  auto url = platform::parse_url(call.address);
-  if (!url) {
-    return std::nullopt;
-  }
-  return std::move(*url);
-}
+// Matches the origins of one key's grants against one call: the calling
+// frame's address is parsed once for all of them (an address that does not
+// parse matches no remote origin), and since the grants share a few compiled
+// patterns, each pattern's answer is kept for the others.
+class OriginCheck {
+ public:
+  explicit OriginCheck(const CallSite& call)
+      : local_(call.local),
+        parsed_(local_ || call.parsed_address != nullptr ? std::unexpected(platform::UrlError{})
+                                                         : platform::parse_url(call.address)),
+        address_(parsed_ ? &*parsed_ : call.parsed_address) {}
+  OriginCheck(const OriginCheck&) = delete;
+  OriginCheck& operator=(const OriginCheck&) = delete;
 
-bool origin_matches(const CallOrigin& origin, bool local,
-                    const std::optional<platform::Url>& address) {
-  if (std::holds_alternative<LocalOrigin>(origin)) {
-    return local;
+  bool matches(const CallOrigin& origin) {
+    if (std::holds_alternative<LocalOrigin>(origin)) {
+      return local_;
+    }
+    const auto& remote = std::get<RemoteOrigin>(origin);
+    if (local_ || address_ == nullptr || remote.pattern == nullptr) {
+      return false;
+    }
+    const platform::UrlPattern* pattern = remote.pattern.get();
+    for (std::size_t i = 0; i < known_; ++i) {
+      if (answers_[i].first == pattern) {
+        return answers_[i].second;
+      }
+    }
+    const bool answer = pattern->test(*address_);
+    if (known_ < answers_.size()) {
+      answers_[known_++] = {pattern, answer};
+    }
+    return answer;
   }
-  const auto& remote = std::get<RemoteOrigin>(origin);
-  return !local && address && remote.pattern != nullptr && remote.pattern->test(*address);
-}
 
-bool any_matches(const std::vector<platform::GlobPattern>& patterns, std::string_view label) {
+ private:
+  bool local_;
+  std::expected<platform::Url, platform::UrlError> parsed_;
+  const platform::Url* address_;
+  std::array<std::pair<const platform::UrlPattern*, bool>, 8> answers_{};
+  std::size_t known_ = 0;
+};
+
+bool any_matches(const LabelPatterns& patterns, std::string_view label) {
   return std::ranges::any_of(patterns, [&](const platform::GlobPattern& pattern) {
     return platform::glob_matches(pattern, label);
   });
 }
 
-bool grant_matches(const CommandGrant& grant, const CallSite& call,
-                   const std::optional<platform::Url>& address) {
-  return origin_matches(grant.origin, call.local, address) &&
-         (any_matches(grant.webviews, call.webview_label) ||
-          any_matches(grant.windows, call.window_label));
+bool grant_matches(const CommandGrant& grant, const CallSite& call, OriginCheck& origins) {
+  return origins.matches(grant.origin) && (any_matches(grant.webviews, call.webview_label) ||
+                                           any_matches(grant.windows, call.window_label));
 }
 
 }  // namespace
@@ -219,7 +232,8 @@ AllowedCommandTable build_allowed_command_table(const PermissionManifests& manif
 }
 
 bool grant_matches(const CommandGrant& grant, const CallSite& call) {
-  return grant_matches(grant, call, caller_address(call));
+  OriginCheck origins(call);
+  return grant_matches(grant, call, origins);
 }
 
 std::vector<CommandGrant> matching_grants(const AllowedCommandTable& table, std::string_view key,
@@ -229,9 +243,14 @@ std::vector<CommandGrant> matching_grants(const AllowedCommandTable& table, std:
   if (entry == table.end()) {
     return kept;
   }
-  const auto address = caller_address(call);
+  OriginCheck origins(call);
+  const auto matches = [&](const CommandGrant& grant) {
+    return grant_matches(grant, call, origins);
+  };
+  // Counted first, so that the copies go into a list of their number.
+  kept.reserve(static_cast<std::size_t>(std::ranges::count_if(entry->second, matches)));
   for (const CommandGrant& grant : entry->second) {
-    if (grant_matches(grant, call, address)) {
+    if (matches(grant)) {
       kept.push_back(grant);
     }
   }

@@ -110,11 +110,13 @@ std::string bridge_prelude(const BridgeKey& key, std::string_view post,
 
 bool is_local_address(std::string_view frame_url) {
   const auto url = platform::parse_url(frame_url);
-  if (!url)
-    return false;
-  const auto local = platform::parse_url(LOCAL_PAGE_ADDRESS);
-  return local && url->record().scheme == local->record().scheme &&
-         url->hostname() == local->hostname();
+  return url && is_local_address(*url);
+}
+
+bool is_local_address(const platform::Url& frame_url) {
+  static const auto local = platform::parse_url(LOCAL_PAGE_ADDRESS);
+  return local && frame_url.record().scheme == local->record().scheme &&
+         frame_url.hostname() == local->hostname();
 }
 
 bool accepts_bridge_key(App& app, std::string_view key) {
@@ -132,10 +134,14 @@ std::optional<BridgeReply> handle_bridge_call(App& app, const BridgeRequest& req
   if (!key.starts_with(PLUGIN_PREFIX))
     return refusal(fmt::format("Command {} not found", key));
 
-  const context::CallSite call{.local = is_local_address(request.frame_url),
+  std::optional<platform::Url> frame_url;
+  if (auto parsed = platform::parse_url(request.frame_url))
+    frame_url = std::move(*parsed);
+  const context::CallSite call{.local = frame_url && is_local_address(*frame_url),
                                .address = request.frame_url,
                                .window_label = request.window_label,
-                               .webview_label = request.webview_label};
+                               .webview_label = request.webview_label,
+                               .parsed_address = frame_url ? &*frame_url : nullptr};
   std::vector<context::CommandGrant> grants;
   bool denied = false;
   {

@@ -24,6 +24,7 @@
 
 #include "context/manifest.h"
 #include "platform/glob.h"
+#include "platform/url.h"
 
 namespace korvane::platform {
 class UrlPattern;
@@ -43,11 +44,29 @@ struct RemoteOrigin {
 
 using CallOrigin = std::variant<LocalOrigin, RemoteOrigin>;
 
+// A list of compiled label patterns that never changes; copies share it.
+class LabelPatterns {
+ public:
+  LabelPatterns() = default;
+  explicit LabelPatterns(std::vector<platform::GlobPattern> patterns)
+      : patterns_(std::make_shared<const std::vector<platform::GlobPattern>>(std::move(patterns))) {
+  }
+
+  std::size_t size() const { return patterns_ ? patterns_->size() : 0; }
+  bool empty() const { return size() == 0; }
+  const platform::GlobPattern& operator[](std::size_t i) const { return (*patterns_)[i]; }
+  const platform::GlobPattern* begin() const { return patterns_ ? patterns_->data() : nullptr; }
+  const platform::GlobPattern* end() const { return begin() + size(); }
+
+ private:
+  std::shared_ptr<const std::vector<platform::GlobPattern>> patterns_;
+};
+
 struct CommandGrant {
   // A key of CommandAuthority::command_scopes.
   std::optional<std::uint64_t> scope;
-  std::vector<platform::GlobPattern> windows;
-  std::vector<platform::GlobPattern> webviews;
+  LabelPatterns windows;
+  LabelPatterns webviews;
   CallOrigin origin;
 };
 
@@ -92,6 +111,9 @@ struct CallSite {
   std::string_view address;
   std::string_view window_label;
   std::string_view webview_label;
+  // `address` already parsed, when the caller has parsed it for its own use;
+  // otherwise the check parses it.
+  const platform::Url* parsed_address = nullptr;
 };
 
 // Whether the grant's origin matches the call and one of its webview or

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "utf8.h"
 
 namespace korvane::platform {
@@ -92,6 +94,13 @@ std::expected<GlobPattern, GlobError> compile_glob(std::string_view text) {
 }
 
 bool glob_matches(const GlobPattern& pattern, std::string_view label) {
+  // A pattern of literal characters only matches exactly its own text: both
+  // are valid UTF-8, which spells each sequence of characters one way.
+  if (std::ranges::all_of(pattern.tokens, [](const GlobToken& token) {
+        return std::holds_alternative<glob_token::Literal>(token);
+      })) {
+    return label == pattern.text;
+  }
   const auto chars = utf8::decode(label);
   if (!chars)
     return false;

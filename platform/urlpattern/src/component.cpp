@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
+#include <utility>
 
 namespace korvane::platform::urlpattern {
 namespace {
@@ -19,6 +21,43 @@ bool is_fixed_text(const std::vector<Part>& parts) {
   });
 }
 
+bool is_plain(const Part& part) {
+  return part.type == PartType::fixed_text && part.modifier == Modifier::none;
+}
+
+// Parts that are, in order, optional fixed text, one full wildcard without a
+// modifier, and optional fixed text: the fixed texts around the wildcard,
+// its own prefix and suffix included.
+std::optional<std::pair<std::string, std::string>> wildcard_between(
+    const std::vector<Part>& parts) {
+  std::size_t wildcard = 0;
+  while (wildcard < parts.size() && is_plain(parts[wildcard])) {
+    ++wildcard;
+  }
+  if (wildcard > 1 || wildcard == parts.size() || wildcard + 2 < parts.size()) {
+    return std::nullopt;
+  }
+  const Part& part = parts[wildcard];
+  if (part.type != PartType::full_wildcard || part.modifier != Modifier::none) {
+    return std::nullopt;
+  }
+  if (wildcard + 1 < parts.size() && !is_plain(parts[wildcard + 1])) {
+    return std::nullopt;
+  }
+  std::string lead = wildcard == 1 ? parts[0].value + part.prefix : part.prefix;
+  std::string trail = part.suffix;
+  if (wildcard + 1 < parts.size()) {
+    trail += parts[wildcard + 1].value;
+  }
+  return std::pair{std::move(lead), std::move(trail)};
+}
+
+// What ".*" matches for certain: ASCII text without a line break.
+bool plain_run(std::string_view text) {
+  return std::ranges::all_of(
+      text, [](char c) { return static_cast<unsigned char>(c) < 0x80 && c != '\n'; });
+}
+
 }  // namespace
 
 bool CompiledComponent::matches(std::string_view text) const {
@@ -27,6 +66,15 @@ bool CompiledComponent::matches(std::string_view text) const {
       return true;
     case Kind::exact:
       return text == exact;
+    case Kind::wildcard_between:
+      if (text.size() < exact.size() + trail.size() || !text.starts_with(exact) ||
+          !text.ends_with(trail)) {
+        return false;
+      }
+      if (plain_run(text.substr(exact.size(), text.size() - exact.size() - trail.size()))) {
+        return true;
+      }
+      break;
     case Kind::regex:
       break;
   }
@@ -60,6 +108,11 @@ std::expected<CompiledComponent, std::string> compile_component(std::string_view
   if (!component.regex->ok()) {
     return std::unexpected(fmt::format("RE2 cannot compile the regular expression \"{}\": {}",
                                        component.regular_expression, component.regex->error()));
+  }
+  if (auto around = wildcard_between(*parts)) {
+    component.kind = CompiledComponent::Kind::wildcard_between;
+    component.exact = std::move(around->first);
+    component.trail = std::move(around->second);
   }
   return component;
 }

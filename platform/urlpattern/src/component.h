@@ -19,10 +19,14 @@ struct CompiledComponent {
   bool has_regexp_groups = false;
 
   // A lone "*" matches any text and fixed text matches itself, so neither
-  // needs RE2; every other pattern runs its regular expression.
-  enum class Kind { any, exact, regex };
+  // needs RE2. One "*" between fixed texts (`exact` before it, `trail` after
+  // it) matches text that has both around ASCII without line breaks without
+  // RE2 too; any other text, and every other pattern, runs its regular
+  // expression.
+  enum class Kind { any, exact, wildcard_between, regex };
   Kind kind = Kind::regex;
   std::string exact;
+  std::string trail;
   std::unique_ptr<re2::RE2> regex;
 
   bool matches(std::string_view text) const;

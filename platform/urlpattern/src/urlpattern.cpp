@@ -221,11 +221,42 @@ bool UrlPattern::test(std::string_view url) const {
 
 bool UrlPattern::test(const Url& url) const {
   const UrlRecord& record = url.record();
-  const std::array<std::string, kUrlComponentCount> values = {
-      record.scheme, record.username, record.password,           url.hostname(),
-      url.port(),    url.pathname(),  record.query.value_or(""), record.fragment.value_or("")};
+  // The port and the path are written out only for a component that needs them.
+  std::string written;
   for (std::size_t i = 0; i < kUrlComponentCount; ++i) {
-    if (!components_[i]->matches(values[i]))
+    const CompiledComponent& component = *components_[i];
+    if (component.kind == CompiledComponent::Kind::any)
+      continue;
+    std::string_view value;
+    switch (static_cast<UrlComponent>(i)) {
+      case UrlComponent::protocol:
+        value = record.scheme;
+        break;
+      case UrlComponent::username:
+        value = record.username;
+        break;
+      case UrlComponent::password:
+        value = record.password;
+        break;
+      case UrlComponent::hostname:
+        value = record.host ? std::string_view(record.host->serialized) : std::string_view();
+        break;
+      case UrlComponent::port:
+        written = url.port();
+        value = written;
+        break;
+      case UrlComponent::pathname:
+        written = url.pathname();
+        value = written;
+        break;
+      case UrlComponent::search:
+        value = record.query ? std::string_view(*record.query) : std::string_view();
+        break;
+      case UrlComponent::hash:
+        value = record.fragment ? std::string_view(*record.fragment) : std::string_view();
+        break;
+    }
+    if (!component.matches(value))
       return false;
   }
   return true;

@@ -1,6 +1,7 @@
 #include "platform/urlpattern.h"
 
 #include <gtest/gtest.h>
+#include <re2/re2.h>
 
 #include <array>
 #include <string>
@@ -336,6 +337,44 @@ TEST(UrlPattern, MatchesParsedUrlsLikeTheirText) {
     const auto url = parse_url(text);
     ASSERT_TRUE(url.has_value()) << url.error().message;
     EXPECT_EQ(pattern->test(*url), pattern->test(text)) << text;
+  }
+}
+
+// Components of one wildcard between fixed texts match without RE2; they
+// give what their anchored expressions give under RE2.
+TEST(UrlPattern, WildcardBetweenFixedTextsMatchesAsItsExpression) {
+  const std::string_view patterns[] = {"https://*.example.com/*",    "https://www.example.com/a*",
+                                       "https://*.example.com/a*z",  "https://www.example.com/*/b",
+                                       "http{s}?://*.example.com/*", "*://*/*"};
+  const std::string_view addresses[] = {
+      "https://www.example.com/",    "https://example.com/",
+      "https://a.b.example.com/x",   "https://.example.com/",
+      "https://www.example.com/a",   "https://www.example.com/abz",
+      "https://www.example.com/b/a", "https://www.example.com/x/b",
+      "https://x.example.com/a%0Az", "https://www.example.com/%E2%82%AC",
+      "http://x.example.com/q?a#b",  "https://www.example.org/",
+  };
+  for (const std::string_view text : patterns) {
+    const auto pattern = compile_or_fail(std::string(text));
+    ASSERT_NE(pattern, nullptr);
+    for (const std::string_view address : addresses) {
+      const auto url = parse_url(address);
+      ASSERT_TRUE(url.has_value()) << address;
+      const std::string values[] = {url->record().scheme,
+                                    url->username(),
+                                    url->password(),
+                                    url->hostname(),
+                                    url->port(),
+                                    url->pathname(),
+                                    url->record().query.value_or(""),
+                                    url->record().fragment.value_or("")};
+      bool expected = true;
+      for (std::size_t i = 0; i < kUrlComponentCount; ++i) {
+        const re2::RE2 expression(pattern->regular_expression(static_cast<UrlComponent>(i)));
+        expected = expected && re2::RE2::FullMatch(values[i], expression);
+      }
+      EXPECT_EQ(pattern->test(*url), expected) << text << " against " << address;
+    }
   }
 }
 

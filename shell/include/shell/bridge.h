@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/url.h"
 #include "shell/app.h"
 #include "shell/builder.h"
 #include "shell/error.h"
@@ -60,5 +61,6 @@ std::optional<BridgeReply> handle_bridge_call(App& app, const BridgeRequest& req
 // Whether the calling frame is one of the shell's own pages: the scheme and
 // host of LOCAL_PAGE_ADDRESS. Every other caller is remote.
 bool is_local_address(std::string_view frame_url);
+bool is_local_address(const platform::Url& frame_url);
 
 }  // namespace korvane::shell
