@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <iterator>
 
 #include "logging/ansi_strip.h"
 
@@ -27,20 +26,43 @@ void append_bracket(std::string& line, LogStyle style, char bracket) {
   }
 }
 
+// The time stamp and the space after it, as last written by this thread: a
+// thread mostly writes several lines within one second. Trivially
+// destructible, so that it serves a thread that logs while it exits.
+struct TimeStamp {
+  std::time_t time = 0;
+  std::size_t size = 0;  // 0 until the first line
+  std::array<char, 32> text{};
+};
+constinit thread_local TimeStamp last_time_stamp;
+
+void append_time_stamp(std::string& line, std::time_t time) {
+  TimeStamp& stamp = last_time_stamp;
+  if (stamp.size == 0 || stamp.time != time) {
+    std::tm utc{};
+    gmtime_r(&time, &utc);
+    const auto written = fmt::format_to_n(
+        stamp.text.data(), stamp.text.size(), "{:04}-{:02}-{:02}T{:02}:{:02}:{:02}Z ",
+        utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec);
+    stamp.time = time;
+    stamp.size = std::min(written.size, stamp.text.size());
+  }
+  line.append(stamp.text.data(), stamp.size);
+}
+
 }  // namespace
 
 void append_prefix(std::string& line, LogStyle style, std::time_t time, LogLevel level,
                    std::string_view target) {
-  std::tm utc{};
-  gmtime_r(&time, &utc);
   append_bracket(line, style, '[');
-  fmt::format_to(std::back_inserter(line), "{:04}-{:02}-{:02}T{:02}:{:02}:{:02}Z ",
-                 utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min,
-                 utc.tm_sec);
+  append_time_stamp(line, time);
   if (style == LogStyle::Always) {
     line += kLevelColours[static_cast<std::size_t>(level)];
   }
-  fmt::format_to(std::back_inserter(line), "{:<5}", level_name(level));
+  constexpr std::size_t kLevelField = 5;
+  const std::string_view name = level_name(level);
+  line += name;
+  line.append(kLevelField - std::min(kLevelField, name.size()), ' ');
   if (style == LogStyle::Always) {
     line += kReset;
   }
