@@ -1,7 +1,30 @@
 # Helpers shared by every module's CMakeLists.txt.
 
-# Folder of the public conformance data, beside the project's root.
-set(KORVANE_PEER_DIR "${PROJECT_SOURCE_DIR}/../shared/peer" CACHE PATH "Conformance data folder")
+find_program(NODE_EXECUTABLE node REQUIRED)
+find_program(NPM_EXECUTABLE npm REQUIRED)
+
+# The node packages the page-script tests use (package.json at the root),
+# installed into the build directory so that any build directory has its own.
+set(KORVANE_NODE_MODULES "${CMAKE_BINARY_DIR}/node/node_modules")
+add_custom_command(
+  OUTPUT "${KORVANE_NODE_MODULES}/.package-lock.json"
+  COMMAND ${CMAKE_COMMAND} -E copy "${PROJECT_SOURCE_DIR}/package.json"
+          "${PROJECT_SOURCE_DIR}/package-lock.json" "${CMAKE_BINARY_DIR}/node"
+  COMMAND ${NPM_EXECUTABLE} ci --prefix "${CMAKE_BINARY_DIR}/node" --no-audit --no-fund
+          --loglevel=error
+  DEPENDS "${PROJECT_SOURCE_DIR}/package.json" "${PROJECT_SOURCE_DIR}/package-lock.json"
+  COMMENT "Installing the node packages of the page-script tests"
+  VERBATIM)
+add_custom_target(korvane_node_modules ALL DEPENDS "${KORVANE_NODE_MODULES}/.package-lock.json")
+
+# korvane_node_test(<name> DIRECTORY <dir> FILES <file>...)
+# Runs node's test runner on <file>... in <dir>, with the build's node packages.
+function(korvane_node_test name)
+  cmake_parse_arguments(ARG "" "DIRECTORY" "FILES" ${ARGN})
+  add_test(NAME ${name} COMMAND ${NODE_EXECUTABLE} --test ${ARG_FILES}
+           WORKING_DIRECTORY ${ARG_DIRECTORY})
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "NODE_PATH=${KORVANE_NODE_MODULES}")
+endfunction()
 
 # korvane_test(<name> SOURCES <file>... [LIBS <target>...])
 # A GoogleTest executable whose cases CTest runs one by one.
@@ -9,8 +32,7 @@ function(korvane_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
-  target_compile_definitions(${name} PRIVATE KORVANE_PEER_DIR="${KORVANE_PEER_DIR}"
-                                             KORVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  target_compile_definitions(${name} PRIVATE KORVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()
 

@@ -100,7 +100,13 @@ ParsedFilter parse_filter(std::string_view text) {
   if (directives.empty()) {
     directives.push_back(LogDirective{std::nullopt, LogLevel::Error});
   } else {
-    std::ranges::stable_sort(directives, std::less{}, name_length);
+    // A stable insertion sort by name length: directives are few, and later
+    // ones of the same length must stay later.
+    for (auto next = directives.begin(); next != directives.end(); ++next) {
+      const auto place = std::ranges::upper_bound(directives.begin(), next, name_length(*next),
+                                                  std::less{}, name_length);
+      std::rotate(place, next, std::next(next));
+    }
   }
   return parsed;
 }

@@ -1,5 +1,5 @@
-// The web-platform-tests URL data, read from the conformance folder: every
-// parsing case of urltestdata.json and every host of toascii.json.
+// The web-platform-tests URL data (data/, with its licence): every parsing
+// case of urltestdata.json and every host of toascii.json.
 
 #include <gtest/gtest.h>
 
@@ -14,9 +14,9 @@ namespace korvane::platform {
 namespace {
 
 nlohmann::json load(const std::string& name) {
-  std::ifstream file(std::string(KORVANE_PEER_DIR) + "/" + name);
+  std::ifstream file(std::string(KORVANE_URL_TEST_DATA) + "/" + name);
   if (!file) {
-    ADD_FAILURE() << "cannot read " << KORVANE_PEER_DIR << "/" << name;
+    ADD_FAILURE() << "cannot read " << KORVANE_URL_TEST_DATA << "/" << name;
     return nlohmann::json::array();
   }
   return nlohmann::json::parse(file);
