@@ -117,7 +117,7 @@ std::optional<Accelerator> parse_accelerator(std::string_view text) {
   }
   const std::string_view last = tokens.back();
   if (lower(last) == "plus") {
-    accelerator.key = "=";
+    accelerator.key.push_back('=');
     accelerator.keypad_alias = true;
     return accelerator;
   }

@@ -79,7 +79,8 @@ std::string Origin::serialize() const {
   }
   std::string out = scheme + "://" + host.serialized;
   if (port) {
-    out += ":" + std::to_string(*port);
+    out += ':';
+    out += std::to_string(*port);
   }
   return out;
 }
@@ -169,7 +170,10 @@ std::string Url::host() const {
   if (!record_.port) {
     return record_.host->serialized;
   }
-  return record_.host->serialized + ":" + std::to_string(*record_.port);
+  std::string out = record_.host->serialized;
+  out += ':';
+  out += std::to_string(*record_.port);
+  return out;
 }
 
 std::string Url::hostname() const {
