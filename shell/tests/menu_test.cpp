@@ -22,7 +22,8 @@ struct MenuTest : ::testing::Test {
     Builder builder;
     builder.on_menu_event([this](App& app, const MenuEvent& event) {
       events.push_back(event.id);
-      const auto* entry = find_menu_entry(*app.menu(), "on_top");
+      const auto bar = app.menu();
+      const auto* entry = find_menu_entry(*bar, "on_top");
       marks_seen.push_back(std::get<CheckMenuItem>(*entry).checked);
     });
     auto started = headless::start(std::move(builder), context::run_context_build());

@@ -618,7 +618,8 @@ TEST(Backend, AnAcceleratorFlipsItsCheckItemBeforeTheHook) {
   const auto outcome = run_app(
       [](Builder& builder) {
         builder.on_menu_event([](App& app, const MenuEvent& event) {
-          const auto* entry = find_menu_entry(*app.menu(), event.id);
+          const auto bar = app.menu();
+          const auto* entry = find_menu_entry(*bar, event.id);
           report("menu " + event.id + " checked " +
                  (std::get<CheckMenuItem>(*entry).checked ? "yes" : "no"));
           (void)app.get_window("main")->close();
