@@ -52,7 +52,9 @@ void read_memory(ProcessUse& use) {
   while (file >> key) {
     if (key.ends_with(':')) {
       file >> kib >> unit;
-      if (key == "Pss:")
+      if (key == "Rss:")
+        use.rss_kib = kib;
+      else if (key == "Pss:")
         use.pss_kib = kib;
       else if (key == "Private_Clean:")
         use.uss_kib += kib;
@@ -105,11 +107,18 @@ std::vector<ProcessUse> process_tree(pid_t root) {
     Stat stat;
     if (!read_stat(pid, stat))
       continue;
-    ProcessUse use{pid, stat.name, 0, 0, 0, stat.cpu_ms};
+    ProcessUse use{pid, stat.name, 0, 0, 0, 0, stat.cpu_ms};
     read_memory(use);
     tree.push_back(std::move(use));
   }
   return tree;
+}
+
+double main_thread_cpu_ms(pid_t pid) {
+  std::ifstream file("/proc/" + std::to_string(pid) + "/schedstat");
+  double nanoseconds = 0;
+  file >> nanoseconds;
+  return nanoseconds / 1e6;
 }
 
 void signal_tree(pid_t root, int signal) {

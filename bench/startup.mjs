@@ -74,9 +74,11 @@ function figures(result) {
   const mib = (kib) => kib / 1024;
   const row = {
     'exec → window mapped (ms)': result.mapped_ms,
+    '  CPU of the main thread until then (ms)': result.main_cpu_ms,
     'exec → first paint (ms)': result.painted_ms,
     'PSS of the tree, 5 s after first paint (MiB)': mib(sum(result.processes, 'pss_kib')),
     'USS of the tree (MiB)': mib(sum(result.processes, 'uss_kib')),
+    'RSS of the tree (MiB)': mib(sum(result.processes, 'rss_kib')),
     'private dirty of the tree (MiB)': mib(sum(result.processes, 'dirty_kib')),
   };
   for (const role of roles) {
@@ -112,9 +114,10 @@ await site?.stop();
 const page = site ? 'the stand-in for the video site' : 'an unreachable address';
 console.log(`${ROUNDS} interleaved rounds on ${ADDRESS} (${page}), medians.`);
 // Library pages that other programs on the machine also map (other WebKit
-// programs, above all) lower PSS and USS; private dirty pages are the
-// program's own whatever else runs.
-console.log('PSS and USS move with what else runs on the machine; private dirty does not.\n');
+// programs, above all) lower PSS and USS; RSS (which counts a page shared by
+// the tree's processes in each of them) and private dirty pages are the
+// tree's own whatever else runs.
+console.log('PSS and USS move with what else runs on the machine; RSS and private dirty do not.\n');
 console.log('| | korvane | minimal window | ratio | paired ratio |');
 console.log('|---|---|---|---|---|');
 for (const key of Object.keys(rows[0][0])) {

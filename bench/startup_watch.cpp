@@ -3,6 +3,7 @@
 //
 //   mapped_ms   exec → the program's top-level window is mapped (MapNotify
 //               of a window whose _NET_WM_PID is the program's)
+//   main_cpu_ms CPU time of the program's main thread until then
 //   painted_ms  exec → the window's area below its top `top` pixels (the
 //               program's own chrome, such as a menu bar) holds more than one
 //               colour, as a blank web view is one colour; read back on each
@@ -135,6 +136,9 @@ bool painted(Display* display, Window window, int top) {
 }
 
 struct Watch {
+  Watch(Display* display, pid_t pid, Clock::time_point start, int top)
+      : display(display), pid(pid), start(start), top(top) {}
+
   Display* display;
   pid_t pid;
   Clock::time_point start;
@@ -143,6 +147,7 @@ struct Watch {
   Window window = None;
   Damage damage = None;
   std::optional<double> mapped_ms;
+  double main_cpu_ms = 0;
   std::optional<double> painted_ms;
 
   double now_ms() const {
@@ -168,6 +173,7 @@ struct Watch {
     if (window_pid(display, candidate) != pid)
       return;
     mapped_ms = now_ms();
+    main_cpu_ms = korvane::bench::main_thread_cpu_ms(pid);
     window = candidate;
     damage = XDamageCreate(display, window, XDamageReportNonEmpty);
     check_paint();
@@ -184,8 +190,8 @@ std::string memory_json(const std::vector<ProcessUse>& tree) {
   for (const auto& use : tree) {
     if (out.size() > 1)
       out += ',';
-    out += fmt::format(R"({{"name":"{}","pss_kib":{},"uss_kib":{},"dirty_kib":{}}})", use.name,
-                       use.pss_kib, use.uss_kib, use.dirty_kib);
+    out += fmt::format(R"({{"name":"{}","pss_kib":{},"uss_kib":{},"rss_kib":{},"dirty_kib":{}}})",
+                       use.name, use.pss_kib, use.uss_kib, use.rss_kib, use.dirty_kib);
   }
   return out + "]";
 }
@@ -246,8 +252,7 @@ int main(int argc, char** argv) {
     _exit(127);
   }
   setpgid(pid, pid);
-  Watch watch{display.get(), pid,          start,       static_cast<int>(options->top), {}, None,
-              None,          std::nullopt, std::nullopt};
+  Watch watch(display.get(), pid, start, static_cast<int>(options->top));
 
   std::optional<std::vector<ProcessUse>> memory;
   std::optional<double> busy_cpu_ms;
@@ -297,10 +302,12 @@ int main(int argc, char** argv) {
     return 1;
   }
   const double idle_share = *idle_cpu_ms / static_cast<double>(options->idle_ms);
-  std::printf("%s\n", fmt::format(R"({{"mapped_ms":{},"painted_ms":{},"busy_cpu_ms":{:.0f},)"
-                                  R"("idle_cpu":{:.4f},"processes":{}}})",
-                                  optional_json(watch.mapped_ms), optional_json(watch.painted_ms),
-                                  *busy_cpu_ms, idle_share, memory_json(*memory))
-                          .c_str());
+  std::printf(
+      "%s\n",
+      fmt::format(R"({{"mapped_ms":{},"main_cpu_ms":{:.1f},"painted_ms":{},"busy_cpu_ms":{:.0f},)"
+                  R"("idle_cpu":{:.4f},"processes":{}}})",
+                  optional_json(watch.mapped_ms), watch.main_cpu_ms,
+                  optional_json(watch.painted_ms), *busy_cpu_ms, idle_share, memory_json(*memory))
+          .c_str());
   return 0;
 }
