@@ -71,6 +71,7 @@ struct WindowImpl {
 
 struct Backend {
   Core* core = nullptr;
+  // Made with the first web view (see web_context()).
   gtk::GObjectPtr<WebKitWebContext> web_context;
   // Open windows in creation order.
   std::vector<std::shared_ptr<WindowImpl>> windows;
@@ -103,6 +104,12 @@ void connect_new_window_handling(detail::WindowImpl& impl);
 // Creates the user content (page-bridge transport, page scripts, arrow keys)
 // for a new web view of `impl`.
 gtk::GObjectPtr<WebKitUserContentManager> user_content_for(detail::WindowImpl& impl);
+
+// The one web context of the application, with its persistent website data
+// and the ipc and korvane schemes; made on first use. Making it sets up the
+// web engine, which reads GTK's settings: made after the first window has
+// applied its theme, the settings parse only that theme.
+WebKitWebContext* web_context(detail::Backend& backend);
 
 // Registers the ipc and korvane schemes on the context.
 void register_schemes(detail::Backend& backend);

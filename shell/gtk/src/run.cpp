@@ -67,6 +67,14 @@ gboolean run_setup(gpointer data) {
 
 }  // namespace
 
+WebKitWebContext* web_context(detail::Backend& backend) {
+  if (!backend.web_context) {
+    backend.web_context = make_web_context(backend.core->context->config.identifier);
+    register_schemes(backend);
+  }
+  return backend.web_context.get();
+}
+
 detail::Backend& backend_of(detail::Core& core) {
   return *core.backend;
 }
@@ -109,8 +117,6 @@ Result<void> Builder::run(context::AppContext&& context) && {
   auto& backend = *new detail::Backend;
   backend.core = &core;
   core.backend = &backend;
-  backend.web_context = gtk::make_web_context(core.context->config.identifier);
-  gtk::register_schemes(backend);
   gtk::set_default_icon(*core.context);
 
   App app(core);

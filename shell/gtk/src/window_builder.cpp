@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "backend_state.h"
+#include "theme.h"
 #include "window_geometry.h"
 
 namespace korvane::shell::gtk {
@@ -21,13 +22,6 @@ std::string start_address(const WebviewUrl& url) {
   if (path.starts_with('/'))
     path.erase(0, 1);
   return std::string(LOCAL_PAGE_ADDRESS) + path;
-}
-
-void apply_theme(Theme theme) {
-  // GTK has one theme for the whole application; the web view follows it
-  // for prefers-color-scheme.
-  g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme",
-               theme == Theme::Dark ? TRUE : FALSE, nullptr);
 }
 
 gboolean on_delete(GtkWidget*, GdkEvent*, gpointer data) {
@@ -139,7 +133,7 @@ Result<Window> WindowBuilder::build() {
 
   auto content = user_content_for(*impl);
   impl->webview =
-      WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", backend.web_context.get(),
+      WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context(backend),
                                    "user-content-manager", content.get(), nullptr));
   impl->layout = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
   gtk_box_pack_end(GTK_BOX(impl->layout), GTK_WIDGET(impl->webview), TRUE, TRUE, 0);

@@ -3,8 +3,8 @@
 // on a closed window, the exit event, the program's own maximize and
 // fullscreen reported from the call and the window manager's own reported
 // once where they settle, a menu accelerator that flips its check item before
-// the hook sees it, and the page-bridge key checked before anything else of a
-// call.
+// the hook sees it, the page-bridge key checked before anything else of a
+// call, and each window's theme made the application's.
 //
 // Each case runs the application in a child process (the event loop ends the
 // process) that reports what it saw, one line at a time, through a pipe.
@@ -612,6 +612,27 @@ TEST(Backend, AnExitRequestEndsTheLoopWithTheWindowsStillThere) {
   EXPECT_EQ(outcome.status, 0);
   ASSERT_FALSE(outcome.lines.empty());
   EXPECT_EQ(outcome.lines.back(), "exit, open: main (visible)");
+}
+
+// The first window's theme is in place before GTK's settings exist (they
+// are made with it); a later window's theme changes the settings made.
+TEST(Backend, EachWindowsThemeBecomesTheApplications) {
+  const auto outcome = run_app([](Builder& builder) {
+    builder.setup([](App& app) -> Result<void> {
+      for (const auto& [label, theme] : {std::pair{"dark", Theme::Dark}, {"light", Theme::Light}}) {
+        auto window = WindowBuilder(app, label, AppUrl{}).theme(theme).build();
+        if (!window)
+          return std::unexpected(window.error());
+        report(std::string(label) + ": " + (window->theme() == Theme::Dark ? "dark" : "light"));
+      }
+      app.exit();
+      return {};
+    });
+  });
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.lines,
+            (std::vector<std::string>{"dark: dark", "light: light",
+                                      "exit, open: dark (visible) light (visible)"}));
 }
 
 TEST(Backend, AnAcceleratorFlipsItsCheckItemBeforeTheHook) {
