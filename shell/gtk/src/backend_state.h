@@ -6,6 +6,7 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <optional>
@@ -38,6 +39,23 @@ struct AwaitedAnswer {
   std::optional<Geometry> last_configure;
 };
 
+// Whether the web view has a page to run scripts in (see web_process.h).
+enum class PageState {
+  Shown,   // a page in a running web process
+  Coming,  // the web process ended, and a page is loading
+  None,    // the web process ended, and nothing is loading
+};
+
+// What the window knows of its web view's web process.
+struct WebProcessWatch {
+  PageState page = PageState::Shown;
+  // When the page was last loaded again after its web process ended.
+  std::optional<std::chrono::steady_clock::time_point> last_reload;
+  bool stopped = false;               // the view shows, or is about to show, the stopped page
+  bool stopped_page_pending = false;  // the load of the stopped page has yet to start
+  std::vector<std::string> waiting_scripts;  // for the page to come
+};
+
 struct WindowImpl {
   Core* core = nullptr;
   WindowConfig config;
@@ -67,6 +85,7 @@ struct WindowImpl {
   // the geometry from before its maximize or fullscreen.
   std::optional<Geometry> normal;
   std::optional<AwaitedAnswer> awaited;
+  WebProcessWatch web_process;
 };
 
 struct Backend {
@@ -113,6 +132,9 @@ WebKitWebContext* web_context(detail::Backend& backend);
 
 // Registers the ipc and korvane schemes on the context.
 void register_schemes(detail::Backend& backend);
+
+// The address a web view starts at, as text.
+std::string start_address(const WebviewUrl& url);
 
 // The shared record of an open window, or null once it is destroyed.
 std::shared_ptr<detail::WindowImpl> share(detail::Backend& backend, const detail::WindowImpl* impl);

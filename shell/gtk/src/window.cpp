@@ -10,6 +10,7 @@
 #include "backend_state.h"
 #include "monitors.h"
 #include "platform/url.h"
+#include "web_process.h"
 #include "window_geometry.h"
 #include "wm_state.h"
 
@@ -63,11 +64,7 @@ const std::string& Window::webview_label() const {
 }
 
 Result<void> Window::eval(std::string_view script) const {
-  return with_window(impl_, [script](WindowImpl& w) {
-    webkit_web_view_evaluate_javascript(w.webview, script.data(),
-                                        static_cast<gssize>(script.size()), nullptr, nullptr,
-                                        nullptr, nullptr, nullptr);
-  });
+  return with_window(impl_, [script](WindowImpl& w) { gtk::run_script(w, script); });
 }
 
 Result<void> Window::set_zoom(double factor) const {

@@ -7,13 +7,10 @@
 
 #include "backend_state.h"
 #include "theme.h"
+#include "web_process.h"
 #include "window_geometry.h"
 
 namespace korvane::shell::gtk {
-
-namespace {
-
-using detail::WindowImpl;
 
 std::string start_address(const WebviewUrl& url) {
   if (const auto* remote = std::get_if<RemoteUrl>(&url))
@@ -23,6 +20,10 @@ std::string start_address(const WebviewUrl& url) {
     path.erase(0, 1);
   return std::string(LOCAL_PAGE_ADDRESS) + path;
 }
+
+namespace {
+
+using detail::WindowImpl;
 
 gboolean on_delete(GtkWidget*, GdkEvent*, gpointer data) {
   auto& impl = *static_cast<WindowImpl*>(data);
@@ -149,6 +150,7 @@ Result<Window> WindowBuilder::build() {
   g_signal_connect(window, "window-state-event", G_CALLBACK(on_window_state), impl.get());
   connect_key_handling(*impl);
   connect_new_window_handling(*impl);
+  connect_web_process_watch(*impl);
 
   backend.windows.push_back(impl);
   webkit_web_view_load_uri(impl->webview, start_address(config_.url).c_str());
