@@ -1,9 +1,14 @@
 #include "window_state/state_file.h"
 
+#include <fcntl.h>
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
+#include <future>
 #include <limits>
 #include <utility>
 
@@ -213,6 +218,19 @@ TEST(StateFileLoad, ReadsTheFileOrGivesAnEmptyMap) {
   write_text(good, to_file_text(many));
   ASSERT_GT(read_text(good).size(), 3 * 8192u);
   EXPECT_EQ(load_state_file(good), many);
+}
+
+TEST(StateFileLoad, GivesAnEmptyMapForAFifoWithoutWaitingForAWriter) {
+  const TempDir dir;
+  const auto fifo = dir.path() / ".window-state.json";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  auto loaded = std::async(std::launch::async, [&] { return load_state_file(fifo); });
+  if (loaded.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+    ADD_FAILURE() << "loading waits for a writer of the FIFO";
+    // Open and close the writing end, so that the reader gets to its end.
+    ::close(::open(fifo.c_str(), O_WRONLY | O_NONBLOCK));
+  }
+  EXPECT_TRUE(loaded.get().empty());
 }
 
 TEST(StateFileSave, CreatesMissingDirectoriesAndReplacesTheFile) {

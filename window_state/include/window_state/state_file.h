@@ -25,7 +25,7 @@ std::string to_file_text(const StateMap& states);
 std::optional<StateMap> parse_file_text(std::string_view text);
 
 // The map in the file at `path`; empty when the file is missing,
-// unreadable or not valid.
+// unreadable, not a regular file (a FIFO, a device) or not valid.
 StateMap load_state_file(const std::filesystem::path& path);
 
 // Writes `states` to `path`, creating its missing parent directories. The
