@@ -3,7 +3,17 @@
 // the window back (place, size, fullscreen); and a damaged file does not keep
 // the program from starting.
 import assert from 'node:assert/strict';
-import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { execFileSync } from 'node:child_process';
+import {
+  lstatSync,
+  mkdirSync,
+  readdirSync,
+  readFileSync,
+  symlinkSync,
+  unlinkSync,
+  writeFileSync,
+} from 'node:fs';
+import { join } from 'node:path';
 import { test } from 'node:test';
 
 import { closeKorvane, Session, startKorvane, waitForGeometry } from './lib/korvane.mjs';
@@ -82,5 +92,34 @@ test('a half-written state file is ignored and written anew', () =>
     assert.deepEqual(await closeKorvane(session, korvane), EXITED);
     const { width, height } = readState(session);
     assert.deepEqual({ width, height }, { width: 1280, height: 720 });
+  }),
+);
+
+test('a FIFO at the state-file path holds up nothing, and a link is written through', () =>
+  Session.with(async (session) => {
+    mkdirSync(session.configDir, { recursive: true });
+    execFileSync('mkfifo', [session.stateFile]);
+    const first = await startKorvane(session);
+    await waitForGeometry(session, first.window, { width: 1280, height: 720 });
+    assert.deepEqual(await closeKorvane(session, first), EXITED);
+    assert.ok(lstatSync(session.stateFile).isFile());
+
+    // A link to a file elsewhere, on one line: read through the link, then
+    // written to its target pretty-printed, and the link stays.
+    const target = join(session.home, 'state.json');
+    const main = { ...readState(session), width: 1000, height: 600 };
+    writeFileSync(target, JSON.stringify({ main }));
+    unlinkSync(session.stateFile);
+    symlinkSync(target, session.stateFile);
+    const second = await startKorvane(session);
+    await waitForGeometry(session, second.window, { width: 1000, height: 600 });
+    assert.deepEqual(await closeKorvane(session, second), EXITED);
+    assert.ok(lstatSync(session.stateFile).isSymbolicLink());
+    const { width, height } = readState(session);
+    assert.deepEqual({ width, height }, { width: 1000, height: 600 });
+    // No temporary file is left beside the link or its target.
+    const named = (dir, name) => readdirSync(dir).filter((entry) => entry.startsWith(name));
+    assert.deepEqual(named(session.configDir, '.window-state.json'), ['.window-state.json']);
+    assert.deepEqual(named(session.home, 'state.json'), ['state.json']);
   }),
 );

@@ -25,8 +25,6 @@ class UniqueFd {
 
   int get() const { return fd_; }
   bool valid() const { return fd_ >= 0; }
-  // Closes now and reports the result; the descriptor is gone either way.
-  int close() { return ::close(std::exchange(fd_, -1)); }
 
  private:
   int fd_;
