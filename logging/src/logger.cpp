@@ -3,6 +3,7 @@
 #include <iterator>
 #include <string>
 
+#include "logging/ansi_strip.h"
 #include "logging/line_format.h"
 #include "logging/unicode.h"
 
@@ -102,13 +103,18 @@ Logger build_logger(std::string_view default_filter, const LoggerSetup& setup) {
   if (!text || !is_valid_utf8(*text)) {
     text = std::string(default_filter);
   }
-  auto parsed = parse_filter(*text);
-  for (const auto& error : parsed.errors) {
-    setup.sink(fmt::format("warning: {}, ignoring it\n", error));
-  }
   auto style = parse_style(setup.environment(kStyleVariable));
   if (style == LogStyle::Auto) {
     style = resolve_auto_style(setup.environment, setup.stderr_is_terminal);
+  }
+  auto parsed = parse_filter(*text);
+  for (const auto& error : parsed.errors) {
+    // The error quotes the filter text, which is cleaned as a message is.
+    std::string line = fmt::format("warning: {}, ignoring it\n", error);
+    if (style != LogStyle::Always) {
+      strip_ansi(line);
+    }
+    setup.sink(line);
   }
   return Logger{std::move(parsed.filter), style, setup.clock, setup.sink};
 }

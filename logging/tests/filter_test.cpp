@@ -96,6 +96,11 @@ TEST(FilterTexts, EnableLevelsPerTargetAndPrintWarnings) {
                  L::Warn},
       FilterCase{"korvane= \t", {L::Trace, L::Trace, L::Trace, L::Trace, L::Off}, {}, L::Trace},
       FilterCase{"korvane=  nope  ", all(L::Error), {"invalid logging spec 'nope'"}, L::Error},
+      // Uncoloured, a warning loses the escape sequences of the text it quotes.
+      FilterCase{"korvane=\x1b[31mloud\x1b]0;title\x07,a=\x1b[2Jb=c",
+                 all(L::Error),
+                 {"invalid logging spec 'loud'", "invalid logging spec 'a=b=c'"},
+                 L::Error},
       // Unicode white space around items; empty items are skipped.
       FilterCase{"\u3000debug\u00A0,, ,", all(L::Debug), {}, L::Debug},
       // Two directives without a name: the later replaces the earlier.
