@@ -7,6 +7,8 @@
 #include <optional>
 #include <utility>
 
+#include "class_syntax.h"
+
 namespace korvane::platform::urlpattern {
 namespace {
 
@@ -87,6 +89,15 @@ std::expected<CompiledComponent, std::string> compile_component(std::string_view
   auto parts = parse_pattern_string(input, options, encode);
   if (!parts)
     return std::unexpected(parts.error());
+  for (const Part& part : *parts) {
+    if (part.type != PartType::regexp)
+      continue;
+    if (const auto problem = unsupported_class_syntax(part.value)) {
+      return std::unexpected(
+          fmt::format("the regular expression group \"({})\" is not supported: it has {}",
+                      part.value, *problem));
+    }
+  }
   CompiledComponent component;
   component.pattern_string = generate_pattern_string(*parts, options);
   component.regular_expression = generate_regular_expression(*parts, options);

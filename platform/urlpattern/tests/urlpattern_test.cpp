@@ -225,6 +225,10 @@ TEST(UrlPattern, ModifiersAndGroupsMatchAsWritten) {
       {"https://{*.}?example.com/*", {"//example.com/", "//a.example.com/"}, {"//xexample.com/"}},
       {"https://e.example/?q=:v", {"/?q=a/b.c"}, {"/?q=", "/?p=a"}},
       {"https://e.example/#:h(\\w+)", {"/#top"}, {"/#a-b", "/"}},
+      // Character classes that RE2 reads as the standard does.
+      {"https://e.example/:c([a-z\\-]+)", {"/a-b", "/z"}, {"/A", "/a_b"}},
+      {"https://e.example/([^\\/.]+)/x", {"/ab/x"}, {"/a.b/x", "/a/b/x"}},
+      {"https://e.example/([\\d&\\]^]+)", {"/1&]2"}, {"/x"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -399,6 +403,19 @@ TEST(UrlPattern, RejectsInvalidPatternsWithAReason) {
       {"/x", "not a url", "the base URL \"not a url\" is not a URL"},
       {"https://example.com/:id((?=a)b)", "", "RE2 cannot compile the regular expression"},
       {"https://example.com/((?:a)\\1)", "", "RE2 cannot compile the regular expression"},
+      // Character classes that RE2 would read other than the standard.
+      {"https://example.com/([[a-z]--a])", "",
+       "the pathname component \"/([[a-z]--a])\": the regular expression group \"([[a-z]--a])\" "
+       "is not supported: it has a class inside a character class"},
+      {"https://example.com/([\\d&&[0-1]])", "", "it has \"&&\" in a character class"},
+      {"https://example.com/:c([a-z--q])", "", "it has \"--\" in a character class"},
+      {"https://example.com/([a!!])", "", "it has \"!!\" in a character class"},
+      {"https://example.com/([\\q{ab}c])", "", "it has a string (\\q{...}) in a character class"},
+      {"https://example.com/([^/]+)", "", "it has an unescaped \"/\" in a character class"},
+      {"https://example.com/([a-])", "", "it has a \"-\" that joins no range"},
+      {"https://example.com/([a-c-e])", "", "it has a \"-\" that joins no range"},
+      {"https://example.com/([]a])", "", "it has an empty character class"},
+      {"https://([a-z--q]).example/", "", "the hostname component"},
       {"https://example.com/:a/:a", "", "the group name \"a\" is used twice"},
       {"https://example.com/{a", "", "the pathname component \"/{a\": expected '}'"},
       {"https://example.com/(a", "", "an unclosed regular expression group"},
