@@ -15,6 +15,7 @@ namespace detail {
 namespace {
 
 constexpr std::string_view QUIT_ITEM = "webshell:quit";
+constexpr std::string_view RESERVED_PREFIX = "__";
 
 }  // namespace
 
@@ -27,6 +28,14 @@ Result<std::unique_ptr<Core>> build_core(Assembly&& assembly, context::AppContex
   for (const auto& facility : assembly.facilities) {
     if (facility.name.empty())
       return fail("a facility has no name");
+    // The bridge grants the channel-fetch key of its own "__" module to
+    // every page, so no facility may answer under such a name.
+    if (facility.name.starts_with(RESERVED_PREFIX)) {
+      return fail(
+          fmt::format("facility `{}` takes a name beginning with \"{}\", which the "
+                      "page bridge keeps for itself",
+                      facility.name, RESERVED_PREFIX));
+    }
     if (!core->modules.emplace(facility.name, facility.commands).second) {
       return fail(fmt::format("facility `{}` is registered twice", facility.name));
     }

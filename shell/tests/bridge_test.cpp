@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "context/app_context.h"
@@ -222,6 +223,36 @@ TEST_F(BridgeTest, AWrongKeyGetsNoReplyAndOneLineNamingNeitherKey) {
     EXPECT_TRUE(accepted(right));
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
   }
+}
+
+TEST(BuildingTheShell, RefusesFacilityNamesThatAreTakenOrReserved) {
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases{
+      {{""}, "a facility has no name"},
+      {{"probe", "probe"}, "facility `probe` is registered twice"},
+      {{"window"}, "facility `window` takes the name of a module of the shell"},
+      // The channel-fetch key is granted to every page.
+      {{"__WEBSHELL_CHANNEL__"},
+       "facility `__WEBSHELL_CHANNEL__` takes a name beginning with \"__\", which the page "
+       "bridge keeps for itself"},
+      {{"__x"}, "facility `__x` takes a name beginning with \"__\""},
+  };
+  for (const auto& [names, error] : cases) {
+    Builder builder;
+    for (const auto& name : names) {
+      Facility facility = probe();
+      facility.name = name;
+      facility.commands["fetch"] = [](const Invocation&) -> Result<json> { return "leaked"; };
+      builder.facility(std::move(facility));
+    }
+    const auto started = headless::start(std::move(builder), context::run_context_build());
+    ASSERT_FALSE(started.has_value()) << names.front();
+    EXPECT_EQ(started.error().message.find(error), 0u) << started.error().message;
+  }
+  Builder builder;
+  Facility facility = probe();
+  facility.name = "_single";
+  builder.facility(std::move(facility));
+  EXPECT_TRUE(headless::start(std::move(builder), context::run_context_build()).has_value());
 }
 
 TEST(BridgeMessage, ParsesPostedMessagesAndEncodesReplies) {
