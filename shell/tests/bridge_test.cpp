@@ -225,6 +225,64 @@ TEST_F(BridgeTest, AWrongKeyGetsNoReplyAndOneLineNamingNeitherKey) {
   }
 }
 
+TEST_F(BridgeTest, ArgumentsAreReadOnlyForACallLetThroughToItsCommand) {
+  struct ReadCase {
+    std::string_view command;
+    std::string_view address;
+    std::string_view body;
+    bool read;
+    std::optional<BridgeReply> expected;
+  };
+  const std::string too_large(MAX_BRIDGE_ARGS_BYTES + 1, ' ');
+  const std::vector<ReadCase> cases{
+      {"plugin:clipboard-manager|write_text", HOME, R"({"text":"read"})", true, ok(nullptr)},
+      {"plugin:clipboard-manager|write_text", HOME, "{", true,
+       refused("invalid page-bridge arguments")},
+      {"plugin:clipboard-manager|write_text", HOME, too_large, true,
+       refused("request body too large: 1048577 bytes (limit 1048576)")},
+      // Refused before their arguments would be read.
+      {"plugin:clipboard-manager|read_text", HOME, too_large, false,
+       not_allowed("plugin:clipboard-manager|read_text")},
+      {"plugin:clipboard-manager|write_text", "https://example.com/", "{", false,
+       not_allowed("plugin:clipboard-manager|write_text")},
+      {"greet", LOCAL, "{", false, refused("Command greet not found")},
+      {"plugin:tray|new", LOCAL, "{", false, refused("plugin tray not found")},
+      {"plugin:event|listen", HOME, "{", false, refused("Command listen not found")},
+  };
+  for (const auto& c : cases) {
+    bool read = false;
+    const BridgeRequest request{.key = headless::bridge_key(app()).hex(),
+                                .command = std::string(c.command),
+                                .frame_url = std::string(c.address),
+                                .window_label = "main",
+                                .webview_label = "main"};
+    const auto reply = handle_bridge_call(app(), request, [&] {
+      read = true;
+      return parse_bridge_args(c.body);
+    });
+    EXPECT_EQ(reply, c.expected) << c.command << " from " << c.address;
+    EXPECT_EQ(read, c.read) << c.command << " from " << c.address;
+  }
+  EXPECT_EQ(headless::clipboard_text(), "read");
+
+  // A wrong key: no reply, nothing read.
+  bool read = false;
+  ::testing::internal::CaptureStderr();
+  const auto reply = handle_bridge_call(app(),
+                                        {.key = "wrong",
+                                         .command = "plugin:app|name",
+                                         .frame_url = std::string(HOME),
+                                         .window_label = "main",
+                                         .webview_label = "main"},
+                                        [&]() -> Result<json> {
+                                          read = true;
+                                          return json::object();
+                                        });
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(reply.has_value());
+  EXPECT_FALSE(read);
+}
+
 TEST(BuildingTheShell, RefusesFacilityNamesThatAreTakenOrReserved) {
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases{
       {{""}, "a facility has no name"},
@@ -253,6 +311,53 @@ TEST(BuildingTheShell, RefusesFacilityNamesThatAreTakenOrReserved) {
   facility.name = "_single";
   builder.facility(std::move(facility));
   EXPECT_TRUE(headless::start(std::move(builder), context::run_context_build()).has_value());
+}
+
+// `levels` arrays, one inside the other.
+std::string nested_arrays(int levels) {
+  return std::string(static_cast<std::size_t>(levels), '[') +
+         std::string(static_cast<std::size_t>(levels), ']');
+}
+
+TEST(BridgeArgs, AreBoundedInSizeAndDepth) {
+  const std::string too_deep =
+      fmt::format("page-bridge arguments nested deeper than {} levels", MAX_BRIDGE_ARGS_DEPTH);
+  const std::vector<std::pair<std::string, Result<json>>> cases{
+      {"", json::object()},
+      {R"({"label":"main","value":{"width":1,"height":2}})",
+       json{{"label", "main"}, {"value", {{"width", 1}, {"height", 2}}}}},
+      {"{", fail("invalid page-bridge arguments")},
+      {nested_arrays(MAX_BRIDGE_ARGS_DEPTH), json::parse(nested_arrays(MAX_BRIDGE_ARGS_DEPTH))},
+      {nested_arrays(MAX_BRIDGE_ARGS_DEPTH + 1), fail(too_deep)},
+      {"{\"a\":" + nested_arrays(MAX_BRIDGE_ARGS_DEPTH) + "}", fail(too_deep)},
+      {nested_arrays(100'000), fail(too_deep)},
+      {std::string(MAX_BRIDGE_ARGS_BYTES, ' ') + "1", fail("request body too large: 1048577 "
+                                                           "bytes (limit 1048576)")},
+  };
+  for (const auto& [text, expected] : cases) {
+    EXPECT_EQ(parse_bridge_args(text), expected) << text.substr(0, 80);
+  }
+}
+
+TEST(BridgeMessage, BoundsTheArgumentsAndMovesThem) {
+  const auto message = [](const std::string& args) {
+    return R"({"key":"k","cmd":"plugin:app|name","args":)" + args + "}";
+  };
+  const auto deepest = parse_bridge_message(message(nested_arrays(MAX_BRIDGE_ARGS_DEPTH)));
+  ASSERT_TRUE(deepest) << deepest.error().message;
+  EXPECT_EQ(deepest->args, json::parse(nested_arrays(MAX_BRIDGE_ARGS_DEPTH)));
+  for (const int levels : {MAX_BRIDGE_ARGS_DEPTH + 1, 100'000}) {
+    const auto request = parse_bridge_message(message(nested_arrays(levels)));
+    ASSERT_FALSE(request) << levels;
+    EXPECT_EQ(
+        request.error().message,
+        fmt::format("page-bridge arguments nested deeper than {} levels", MAX_BRIDGE_ARGS_DEPTH));
+  }
+  const auto large =
+      parse_bridge_message(message("\"" + std::string(MAX_BRIDGE_ARGS_BYTES, 'x') + "\""));
+  ASSERT_FALSE(large);
+  EXPECT_TRUE(large.error().message.starts_with("request body too large: "))
+      << large.error().message;
 }
 
 TEST(BridgeMessage, ParsesPostedMessagesAndEncodesReplies) {

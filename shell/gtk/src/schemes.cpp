@@ -52,19 +52,26 @@ std::string header(WebKitURISchemeRequest* request, const char* name) {
   return value ? value : "";
 }
 
-std::string read_body(WebKitURISchemeRequest* request) {
+// The call's arguments, its JSON body. A body over the limit is read on
+// only to count its bytes, and never kept.
+Result<nlohmann::json> read_args(WebKitURISchemeRequest* request) {
   std::string body;
+  std::size_t size = 0;
   GObjectPtr<GInputStream> stream(webkit_uri_scheme_request_get_http_body(request));
-  if (!stream)
-    return body;
-  char buffer[8192];
-  for (;;) {
-    const gssize got = g_input_stream_read(stream.get(), buffer, sizeof buffer, nullptr, nullptr);
-    if (got <= 0)
-      break;
-    body.append(buffer, static_cast<std::size_t>(got));
+  if (stream) {
+    char buffer[8192];
+    for (;;) {
+      const gssize got = g_input_stream_read(stream.get(), buffer, sizeof buffer, nullptr, nullptr);
+      if (got <= 0)
+        break;
+      size += static_cast<std::size_t>(got);
+      if (size <= MAX_BRIDGE_ARGS_BYTES)
+        body.append(buffer, static_cast<std::size_t>(got));
+    }
   }
-  return body;
+  if (size > MAX_BRIDGE_ARGS_BYTES)
+    return std::unexpected(args_too_large(size));
+  return parse_bridge_args(body);
 }
 
 Headers cors_headers(const std::string& origin) {
@@ -94,29 +101,16 @@ void on_ipc_request(WebKitURISchemeRequest* request, gpointer data) {
   App app(*backend.core);
   BridgeRequest call;
   call.key = header(request, KEY_HEADER);
-  // A call with a wrong key gets no reply, whatever else it carries; the
-  // transport drops this answer.
-  if (!accepts_bridge_key(app, call.key)) {
-    respond(request, 403, "", nullptr, cors_headers(origin));
-    return;
-  }
   const std::string path = webkit_uri_scheme_request_get_path(request);
   call.command = platform::percent_decode(path.starts_with('/') ? path.substr(1) : path);
-  const std::string body = read_body(request);
-  if (!body.empty()) {
-    call.args = nlohmann::json::parse(body, nullptr, false);
-    if (call.args.is_discarded()) {
-      respond(request, 200, encode_bridge_reply({false, "invalid page-bridge arguments"}),
-              "application/json", cors_headers(origin));
-      return;
-    }
-  }
   // An iframe's request carries the iframe's own origin.
   call.frame_url = origin;
   call.window_label = impl->config.label;
   call.webview_label = impl->config.label;
 
-  const auto reply = handle_bridge_call(app, call);
+  // The body is read only for a call that has passed every other check; a
+  // call with a wrong key gets no reply, and the transport drops this answer.
+  const auto reply = handle_bridge_call(app, call, [request] { return read_args(request); });
   if (!reply) {
     respond(request, 403, "", nullptr, cors_headers(origin));
     return;

@@ -680,22 +680,22 @@ TEST(Backend, AnAcceleratorFlipsItsCheckItemBeforeTheHook) {
 }
 
 // Posts straight to the ipc scheme from the transport's world, as a page
-// could, with a key and a body of its choosing; answers "status body" a line
-// per call.
+// could, with a key, a body (a number: that many spaces) and a command of
+// its choosing; answers "status body" a line per call.
 constexpr const char* RAW_CALLS = R"(
   const out = [];
-  for (const [key, body] of calls) {
-    const response = await fetch('ipc://localhost/' + encodeURIComponent('plugin:app|name'), {
+  for (const [key, body, command = 'plugin:app|name'] of calls) {
+    const response = await fetch('ipc://localhost/' + encodeURIComponent(command), {
       method: 'POST',
       headers: {'Content-Type': 'application/json', 'Korvane-Bridge-Key': key},
-      body,
+      body: typeof body === 'number' ? ' '.repeat(body) : body,
     });
     out.push(response.status + ' ' + (await response.text()));
   }
   return out.join('\n');
 )";
 
-TEST(Backend, AWrongKeyGetsNoReplyWhateverTheBody) {
+TEST(Backend, TheBodyIsReadOnlyForACallWithTheRightKeyAndAccess) {
   const auto outcome = run_app([](Builder& builder) {
     builder.setup([](App& app) -> Result<void> {
       return run_probe(app, [](App& app, const Window& w) -> StepList {
@@ -708,14 +708,17 @@ TEST(Backend, AWrongKeyGetsNoReplyWhateverTheBody) {
                      !webkit_web_view_is_loading(view);
             },
             [w, right, wrong] {
-              const std::string calls = nlohmann::json::array({
-                                                                  {wrong, "{"},
-                                                                  {wrong, "{}"},
-                                                                  {"", "not json"},
-                                                                  {right, "{"},
-                                                                  {right, "{}"},
-                                                              })
-                                            .dump();
+              const std::string calls =
+                  nlohmann::json::array({
+                                            {wrong, "{"},
+                                            {wrong, "{}"},
+                                            {"", "not json"},
+                                            {right, "{"},
+                                            {right, "{}"},
+                                            {right, "{", "plugin:window|set_title"},
+                                            {right, 2 * 1024 * 1024},
+                                        })
+                      .dump();
               const std::string body = "const calls = " + calls + ";" + RAW_CALLS;
               webkit_web_view_call_async_javascript_function(
                   w.impl()->webview, body.c_str(), -1, nullptr, gtk::ISOLATED_WORLD, nullptr,
@@ -750,6 +753,8 @@ TEST(Backend, AWrongKeyGetsNoReplyWhateverTheBody) {
       "403 ",
       R"(200 {"ok":false,"value":"invalid page-bridge arguments"})",
       R"(200 {"ok":true,"value":"Korvane"})",
+      R"(200 {"ok":false,"value":"Command plugin:window|set_title not allowed by ACL"})",
+      R"x(200 {"ok":false,"value":"request body too large: 2097152 bytes (limit 1048576)"})x",
   };
   const auto& lines = outcome.lines;
   EXPECT_TRUE(std::search(lines.begin(), lines.end(), expected.begin(), expected.end()) !=

@@ -25,6 +25,9 @@
 //      mark in the model, then calls the hooks).
 //   5. For every page-bridge message: `parse_bridge_message`, fill in the
 //      caller, `handle_bridge_call`, send `encode_bridge_reply` back if any.
+//      A backend that gets the arguments apart from the rest of the call
+//      passes `handle_bridge_call` a reader of them instead, so that a
+//      refused call is never read.
 //   6. Every document gets `document_start_scripts` at document start.
 //   7. When the last window is destroyed or `App::exit` was called, the loop
 //      ends: `notify_run_event(Exit)` (delivered once), then exit status 0.

@@ -9,6 +9,8 @@
 // no reply at all for a call with a wrong key.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -36,7 +38,22 @@ struct BridgeReply {
   friend bool operator==(const BridgeReply&, const BridgeReply&) = default;
 };
 
-// Reads a posted message; the caller fills in frame_url and the labels.
+// The most bytes of arguments (or of a whole posted message) a call may
+// carry, and how many levels deep its arguments may nest. The largest real
+// call takes a few hundred bytes and two levels.
+inline constexpr std::size_t MAX_BRIDGE_ARGS_BYTES = 1024 * 1024;
+inline constexpr int MAX_BRIDGE_ARGS_DEPTH = 32;
+
+// The refusal of a call whose arguments take `size` bytes, over the limit.
+Error args_too_large(std::size_t size);
+
+// A call's arguments from their JSON text; an empty text gives an empty
+// object. Refuses a text over MAX_BRIDGE_ARGS_BYTES, a value nested more
+// than MAX_BRIDGE_ARGS_DEPTH levels deep, and a text that is not JSON.
+Result<nlohmann::json> parse_bridge_args(std::string_view text);
+
+// Reads a posted message; the caller fills in frame_url and the labels. The
+// message and its arguments are bounded as parse_bridge_args bounds them.
 Result<BridgeRequest> parse_bridge_message(std::string_view message);
 std::string encode_bridge_reply(const BridgeReply& reply);
 
@@ -57,6 +74,16 @@ bool accepts_bridge_key(App& app, std::string_view key);
 // a mismatch gives no reply), origin classification, access check, module
 // dispatch. Refusals and failures are replies, never logged.
 std::optional<BridgeReply> handle_bridge_call(App& app, const BridgeRequest& request);
+
+// Reads the arguments of a call; its error is the call's refusal.
+using ArgsReader = std::function<Result<nlohmann::json>()>;
+
+// The same handling for a backend that has not read the arguments yet:
+// `request.args` is not looked at, and `read_args` runs only once the key,
+// the caller, the access check, the module, the command and the window have
+// all let the call through. A refused call is never read.
+std::optional<BridgeReply> handle_bridge_call(App& app, const BridgeRequest& request,
+                                              const ArgsReader& read_args);
 
 // Whether the calling frame is one of the shell's own pages: the scheme and
 // host of LOCAL_PAGE_ADDRESS. Every other caller is remote.
