@@ -13,10 +13,16 @@ const korvane = onStandIn();
 
 korvane.test('zoom steps of 10 % between 50 % and 200 %', async ({ site, session, korvane }) => {
   await session.activate(korvane.window);
-  const { width: base } = await site.report('layout');
-  // The viewport's width in CSS pixels at each zoom level.
+  // The viewport's width in CSS pixels at each zoom level: the web view is
+  // as wide as the window.
+  const { width } = await session.geometry(korvane.window);
   const zoomed = (percent) =>
-    site.report('layout', (layout) => Math.abs(layout.width - (base * 100) / percent) <= 1);
+    waitFor(`the page zoomed to ${percent} %`, () =>
+      Math.abs(site.reports.get('layout')?.width - (width * 100) / percent) <= 1,
+    ).catch((error) => {
+      throw new Error(`${error.message}; it is ${site.reports.get('layout')?.width} wide`);
+    });
+  await zoomed(100);
 
   for (let percent = 110; percent <= 200; percent += 10) {
     await session.keys('ctrl+equal');

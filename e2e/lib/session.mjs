@@ -87,8 +87,10 @@ function startXvfbOn(number, env) {
     const xvfb = track(
       spawn(
         'Xvfb',
+        // No auto-repeat: on a busy machine a key's release can come late
+        // enough to repeat it.
         [`:${number}`, '-displayfd', '3', '-screen', '0', '1920x1080x24', '-nolisten', 'tcp',
-          '-noreset'],
+          '-noreset', '-r'],
         { env, stdio: ['ignore', 'ignore', 'pipe', 'pipe'] },
       ),
     );
@@ -283,13 +285,20 @@ export class Session {
   // Clicks the menu-bar item at (x, y) of the window and returns the X id
   // of the menu that opens (a window of the program's own, beside `window`).
   async openMenu(window, x, y) {
+    await this.click(window, x, y);
+    return waitFor('the menu to open', async () => (await this.menus(window))[0]);
+  }
+
+  // The X ids of the menus open beside `window` (windows of the program's
+  // own).
+  async menus(window) {
     const { stdout } = await this.x('xprop', '-id', window, 'WM_CLASS');
     const name = /"([^"]*)"/.exec(stdout)[1];
-    await this.click(window, x, y);
-    return waitFor('the menu to open', async () => {
-      const found = await this.x('xdotool', 'search', '--onlyvisible', '--classname', name);
-      return found.stdout.trim().split('\n').find((id) => id !== window);
-    });
+    const found = await this.x('xdotool', 'search', '--onlyvisible', '--classname', name);
+    return found.stdout
+      .trim()
+      .split('\n')
+      .filter((id) => id && id !== window);
   }
 
   // Clicks with the mouse's first button at (x, y) of the window.

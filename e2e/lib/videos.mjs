@@ -1,5 +1,6 @@
-// Test videos, made at test time with GStreamer: three seconds of its test
-// pattern, small, with no sound, in each format the site's player uses.
+// Test videos, made at test time with GStreamer: its test pattern, small and
+// with no sound; three seconds in each format the site's player uses, and
+// five minutes for the player of the watch page.
 import { execFile } from 'node:child_process';
 import { mkdtempSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -8,7 +9,8 @@ import { promisify } from 'node:util';
 
 const run = promisify(execFile);
 
-const SOURCE = 'videotestsrc num-buffers=90 ! video/x-raw,width=160,height=90,framerate=30/1';
+const source = (seconds, rate) =>
+  `videotestsrc num-buffers=${seconds * rate} ! video/x-raw,width=160,height=90,framerate=${rate}/1`;
 const VP8 = 'vp8enc deadline=1';
 const VP9 = 'vp9enc deadline=1 cpu-used=8';
 const H264 = 'openh264enc ! h264parse';
@@ -48,12 +50,20 @@ export const FORMATS = [
   },
 ];
 
-// Makes every video of FORMATS in a new temporary directory, and returns it.
+// Played through all the cases of a start of the program. (Looping a short
+// one instead can hang the web process where it starts over.)
+export const PLAYER_VIDEO = 'player.webm';
+
+// Makes every video in a new temporary directory, and returns it.
 export async function makeVideos() {
   const dir = mkdtempSync(join(tmpdir(), 'korvane-videos-'));
+  const videos = [
+    ...FORMATS.map(({ file, encode }) => ({ file, source: source(3, 30), encode })),
+    { file: PLAYER_VIDEO, source: source(300, 10), encode: `${VP8} ! webmmux` },
+  ];
   await Promise.all(
-    FORMATS.map(({ file, encode }) => {
-      const pipeline = `${SOURCE} ! ${encode} ! filesink location=${join(dir, file)}`;
+    videos.map(({ file, source, encode }) => {
+      const pipeline = `${source} ! ${encode} ! filesink location=${join(dir, file)}`;
       return run('gst-launch-1.0', ['-q', ...pipeline.split(' ')], { timeout: 60_000 });
     }),
   );

@@ -5,6 +5,7 @@
 //            of the viewport), the viewport's size and the scroll position
 //   state    clicks the page's own listeners saw, the player's fullscreen
 //            class, the search box, and the first video's playback state
+//   time     the first video's current time, as it plays
 //   formats  for ?formats=[{name, file, type}], how far each video played
 //            (through MediaSource when it has a type)
 //   call     for ?call=fullscreen, the page bridge's answer to a request
@@ -102,6 +103,7 @@
       .then(readSearch);
   });
 
+  video.addEventListener('timeupdate', () => report('time', video.currentTime));
   for (const type of ['play', 'pause', 'volumechange', 'ratechange']) {
     video.addEventListener(type, () => {
       readVideo();
@@ -116,8 +118,9 @@
   if (query.has('formats')) {
     const played = {};
     for (const { name, file, type } of JSON.parse(query.get('formats'))) {
+      // Not muted (they have no sound): the engine stops a muted video that
+      // it takes for one out of view.
       const element = document.createElement('video');
-      element.muted = true;
       played[name] = { time: 0, error: null };
       const note = () => {
         played[name] = {

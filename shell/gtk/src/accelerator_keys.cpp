@@ -77,8 +77,8 @@ std::vector<GdkShortcut> gdk_shortcuts(const Accelerator& accelerator) {
   return shortcuts;
 }
 
-bool is_arrow_key(std::string_view key) {
-  return key == "Up" || key == "Down" || key == "Left" || key == "Right";
+bool is_page_key(std::string_view key) {
+  return key == "Space" || key == "Up" || key == "Down" || key == "Left" || key == "Right";
 }
 
 }  // namespace korvane::shell::gtk

@@ -21,8 +21,9 @@ struct GdkShortcut {
 // Empty for a key name GDK has no key for.
 std::vector<GdkShortcut> gdk_shortcuts(const Accelerator& accelerator);
 
-// Arrow keys never reach GTK as unhandled keys: the web view scrolls with
-// them, so their items are driven from the page instead.
-bool is_arrow_key(std::string_view key);
+// Keys that do not reliably reach GTK as unhandled keys (Space and the
+// arrows: the web view scrolls with them), so their items are driven from
+// the page instead.
+bool is_page_key(std::string_view key);
 
 }  // namespace korvane::shell::gtk

@@ -68,9 +68,9 @@ struct WindowImpl {
   // The check items of the menu bar by identifier, to keep their marks in
   // step with the model.
   std::map<std::string, GtkCheckMenuItem*, std::less<>> check_items;
-  // Menu items whose shortcut is an arrow key, which reaches them from the
-  // page (see scripts/arrow_keys.js) rather than as a GTK accelerator.
-  std::map<std::string, GtkWidget*, std::less<>> arrow_items;
+  // Menu items whose shortcut is a page key, which reaches them from the
+  // page (see scripts/page_keys.js) rather than as a GTK accelerator.
+  std::map<std::string, GtkWidget*, std::less<>> page_key_items;
   // What the window manager last reported, or what the program asked for
   // while the window manager has still to answer.
   bool fullscreen = false;
@@ -120,7 +120,7 @@ void connect_key_handling(detail::WindowImpl& impl);
 // default browser, and no second web view is made.
 void connect_new_window_handling(detail::WindowImpl& impl);
 
-// Creates the user content (page-bridge transport, page scripts, arrow keys)
+// Creates the user content (page-bridge transport, page scripts, page keys)
 // for a new web view of `impl`.
 gtk::GObjectPtr<WebKitUserContentManager> user_content_for(detail::WindowImpl& impl);
 

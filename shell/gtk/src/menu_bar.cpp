@@ -41,13 +41,13 @@ void add_shortcuts(GtkWidget* item, detail::WindowImpl& impl,
   const auto shortcuts = gdk_shortcuts(*accelerator);
   if (shortcuts.empty())
     return;
-  if (is_arrow_key(accelerator->key)) {
+  if (is_page_key(accelerator->key)) {
     // Shown in the menu only; the page's key listener delivers it.
     GtkWidget* label = gtk_bin_get_child(GTK_BIN(item));
     gtk_accel_label_set_accel(GTK_ACCEL_LABEL(label), shortcuts.front().keyval,
                               shortcuts.front().modifiers);
     if (accelerator->modifiers == 0)
-      impl.arrow_items.emplace(accelerator->key, item);
+      impl.page_key_items.emplace(accelerator->key, item);
     return;
   }
   bool first = true;
@@ -109,7 +109,7 @@ void rebuild_menu_bar(detail::WindowImpl& impl) {
     gtk_widget_destroy(impl.menu_bar);
   impl.menu_bar = nullptr;
   impl.check_items.clear();
-  impl.arrow_items.clear();
+  impl.page_key_items.clear();
   const auto& model = impl.core->menu;
   if (!model)
     return;

@@ -1,5 +1,5 @@
 // What every web view carries at document start: the page-bridge transport
-// and the arrow-key listener in an isolated world, then the core's scripts
+// and the page-key listener in an isolated world, then the core's scripts
 // (prelude, page-bridge scripts, the window's initialization scripts) in the
 // page's own world, in order.
 #include <string>
@@ -27,13 +27,13 @@ void add_script(WebKitUserContentManager* manager, std::string_view text, bool t
   webkit_user_script_unref(script);
 }
 
-void on_arrow_key(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data) {
+void on_page_key(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data) {
   auto& impl = *static_cast<detail::WindowImpl*>(data);
   GCharPtr key(jsc_value_to_string(webkit_javascript_result_get_js_value(result)));
   if (!key)
     return;
-  const auto found = impl.arrow_items.find(std::string_view(key.get()));
-  if (found == impl.arrow_items.end() || !gtk_widget_is_sensitive(found->second))
+  const auto found = impl.page_key_items.find(std::string_view(key.get()));
+  if (found == impl.page_key_items.end() || !gtk_widget_is_sensitive(found->second))
     return;
   gtk_widget_activate(found->second);
 }
@@ -43,16 +43,16 @@ void on_arrow_key(WebKitUserContentManager*, WebKitJavascriptResult* result, gpo
 GObjectPtr<WebKitUserContentManager> user_content_for(detail::WindowImpl& impl) {
   GObjectPtr<WebKitUserContentManager> manager(webkit_user_content_manager_new());
   add_script(manager.get(), bridge_transport_script, false, ISOLATED_WORLD);
-  add_script(manager.get(), arrow_keys_script, true, ISOLATED_WORLD);
+  add_script(manager.get(), page_keys_script, true, ISOLATED_WORLD);
   for (const auto& script :
        detail::document_start_scripts(*impl.core, impl.config, bridge_post_script)) {
     add_script(manager.get(), script.text, script.main_frame_only, nullptr);
   }
   g_signal_connect(manager.get(),
-                   (std::string("script-message-received::") + ARROW_KEY_CHANNEL).c_str(),
-                   G_CALLBACK(on_arrow_key), &impl);
+                   (std::string("script-message-received::") + PAGE_KEY_CHANNEL).c_str(),
+                   G_CALLBACK(on_page_key), &impl);
   webkit_user_content_manager_register_script_message_handler_in_world(
-      manager.get(), ARROW_KEY_CHANNEL, ISOLATED_WORLD);
+      manager.get(), PAGE_KEY_CHANNEL, ISOLATED_WORLD);
   return manager;
 }
 

@@ -52,7 +52,7 @@ void on_destroy(GtkWidget* widget, gpointer data) {
   impl.webview = nullptr;
   impl.menu_bar = nullptr;
   impl.check_items.clear();
-  impl.arrow_items.clear();
+  impl.page_key_items.clear();
   std::erase(backend.windows, self);
   App app(*impl.core);
   detail::notify_window_event(app, Window(self), window_event::Destroyed{});

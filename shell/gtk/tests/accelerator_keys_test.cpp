@@ -41,11 +41,11 @@ TEST(GdkShortcuts, FollowTheAcceleratorText) {
   }
 }
 
-TEST(GdkShortcuts, OnlyArrowKeysComeFromThePage) {
-  for (const char* key : {"Up", "Down", "Left", "Right"})
-    EXPECT_TRUE(is_arrow_key(key)) << key;
-  for (const char* key : {"Space", "PageUp", "T", "Home"})
-    EXPECT_FALSE(is_arrow_key(key)) << key;
+TEST(GdkShortcuts, OnlySpaceAndTheArrowsComeFromThePage) {
+  for (const char* key : {"Space", "Up", "Down", "Left", "Right"})
+    EXPECT_TRUE(is_page_key(key)) << key;
+  for (const char* key : {"PageUp", "T", "Home", "Enter"})
+    EXPECT_FALSE(is_page_key(key)) << key;
 }
 
 }  // namespace
