@@ -1,6 +1,7 @@
 #include "common_form.h"
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -10,26 +11,59 @@
 namespace korvane::platform::detail {
 namespace {
 
-// What each ASCII byte is to the quick parse.
-struct ByteClasses {
-  std::array<bool, 128> host{};  // letters, digits, "-", "_" and "."
-  std::array<bool, 128> path_encoded{};
-  std::array<bool, 128> query_encoded{};
-  std::array<bool, 128> fragment_encoded{};
+// What each byte is to the quick parse: bits of `Kind`.
+enum Kind : std::uint16_t {
+  kOutside = 1 << 0,         // not printable ASCII: the full parser takes the input
+  kHost = 1 << 1,            // letters, digits, "-", "_" and "."
+  kEndsAuthority = 1 << 2,   // "/", "?" and "#"
+  kNotInAuthority = 1 << 3,  // "@", "[" and "\\", which the full parser handles
+  kEndsSegment = 1 << 4,     // "/", "?" and "#"
+  kPathEncoded = 1 << 5,
+  kQueryEncoded = 1 << 6,
+  kFragmentEncoded = 1 << 7,
+  kBackslash = 1 << 8,  // a slash to the full parser, which handles it
+};
 
-  ByteClasses() {
-    for (char32_t c = 0; c < 128; ++c) {
-      host[c] = is_ascii_alphanumeric(c) || c == U'-' || c == U'_' || c == U'.';
-      path_encoded[c] = in_percent_encode_set(c, PercentEncodeSet::path);
-      query_encoded[c] = in_percent_encode_set(c, PercentEncodeSet::special_query);
-      fragment_encoded[c] = in_percent_encode_set(c, PercentEncodeSet::fragment);
+struct ByteKinds {
+  std::array<std::uint16_t, 256> of{};
+
+  ByteKinds() {
+    for (std::size_t b = 0; b < of.size(); ++b) {
+      const auto c = static_cast<char32_t>(b);
+      if (c < 0x20 || c > 0x7E) {
+        of[b] = kOutside;
+        continue;
+      }
+      std::uint16_t kind = 0;
+      if (is_ascii_alphanumeric(c) || c == U'-' || c == U'_' || c == U'.') {
+        kind |= kHost;
+      }
+      if (c == U'/' || c == U'?' || c == U'#') {
+        kind |= kEndsAuthority | kEndsSegment;
+      }
+      if (c == U'@' || c == U'[' || c == U'\\') {
+        kind |= kNotInAuthority;
+      }
+      if (c == U'\\') {
+        kind |= kBackslash;
+      }
+      if (in_percent_encode_set(c, PercentEncodeSet::path)) {
+        kind |= kPathEncoded;
+      }
+      if (in_percent_encode_set(c, PercentEncodeSet::special_query)) {
+        kind |= kQueryEncoded;
+      }
+      if (in_percent_encode_set(c, PercentEncodeSet::fragment)) {
+        kind |= kFragmentEncoded;
+      }
+      of[b] = kind;
     }
   }
 };
 
 // Built on first use, so that it is ready for any caller.
-const ByteClasses& classes() {
-  static const ByteClasses table;
+const ByteKinds& byte_kinds() {
+  static const ByteKinds table;
   return table;
 }
 
@@ -37,20 +71,42 @@ std::size_t index(char c) {
   return static_cast<unsigned char>(c);
 }
 
-// `text`, with each byte that `marked` marks percent-encoded.
-std::string encoded(std::string_view text, const std::array<bool, 128>& marked) {
-  std::size_t plain = 0;
-  while (plain < text.size() && !marked[index(text[plain])]) {
-    ++plain;
+// Scans from `i` to the first byte of kind `end` (or the end of the input),
+// noting whether a byte is of kind `encoded`; nothing when a byte outside
+// printable ASCII, or of kind `refused`, comes first.
+struct Run {
+  std::size_t end;
+  bool needs_encoding;
+};
+std::optional<Run> scan(std::string_view input, std::size_t i, std::uint16_t end,
+                        std::uint16_t encoded, std::uint16_t refused, const ByteKinds& kinds) {
+  const std::uint16_t stop = end | refused | kOutside;
+  std::uint16_t seen = 0;
+  while (i < input.size()) {
+    const std::uint16_t kind = kinds.of[index(input[i])];
+    if ((kind & stop) != 0) {
+      if ((kind & end) == 0) {
+        return std::nullopt;
+      }
+      break;
+    }
+    seen |= kind;
+    ++i;
   }
-  std::string out(text.substr(0, plain));
-  if (plain == text.size()) {
-    return out;
+  return Run{i, (seen & encoded) != 0};
+}
+
+// `text`, with each byte of kind `encoded` percent-encoded.
+std::string encoded(std::string_view text, const Run& run, std::uint16_t encoded,
+                    const ByteKinds& kinds) {
+  if (!run.needs_encoding) {
+    return std::string(text);
   }
   static constexpr std::string_view kHex = "0123456789ABCDEF";
+  std::string out;
   out.reserve(text.size() + 16);
-  for (const char c : text.substr(plain)) {
-    if (marked[index(c)]) {
+  for (const char c : text) {
+    if ((kinds.of[index(c)] & encoded) != 0) {
       out.push_back('%');
       out.push_back(kHex[index(c) >> 4]);
       out.push_back(kHex[index(c) & 0x0F]);
@@ -75,7 +131,7 @@ bool is_dot_segment(std::string_view segment) {
 
 // A domain that UTS #46 only lower-cases and that is no IPv4 address: labels
 // of host bytes, none empty or Punycode, the last not starting with a digit.
-std::optional<std::string> plain_domain(std::string_view text, const ByteClasses& kinds) {
+std::optional<std::string> plain_domain(std::string_view text, const ByteKinds& kinds) {
   if (text.empty()) {
     return std::nullopt;
   }
@@ -97,7 +153,7 @@ std::optional<std::string> plain_domain(std::string_view text, const ByteClasses
       }
       continue;
     }
-    if (!kinds.host[index(text[i])]) {
+    if ((kinds.of[index(text[i])] & kHost) == 0) {
       return std::nullopt;
     }
     out[i] = static_cast<char>(ascii_lower(index(text[i])));
@@ -129,13 +185,8 @@ std::optional<UrlRecord> parse_common_form(std::string_view input) {
   if (input.empty() || input.front() == ' ' || input.back() == ' ') {
     return std::nullopt;
   }
-  for (const char c : input) {
-    if (index(c) < 0x20 || index(c) > 0x7E) {
-      return std::nullopt;
-    }
-  }
   const std::size_t n = input.size();
-  const ByteClasses& kinds = classes();
+  const ByteKinds& kinds = byte_kinds();
 
   std::size_t i = 0;
   if (!is_ascii_alpha(index(input[0]))) {
@@ -162,25 +213,20 @@ std::optional<UrlRecord> parse_common_form(std::string_view input) {
   }
   i += 2;
 
-  const std::size_t authority_start = i;
-  std::size_t colon = std::string_view::npos;
-  while (i < n && input[i] != '/' && input[i] != '?' && input[i] != '#') {
-    if (input[i] == '@' || input[i] == '\\' || input[i] == '[') {
-      return std::nullopt;
-    }
-    if (input[i] == ':' && colon == std::string_view::npos) {
-      colon = i;
-    }
-    ++i;
+  const auto authority = scan(input, i, kEndsAuthority, 0, kNotInAuthority, kinds);
+  if (!authority) {
+    return std::nullopt;
   }
-  const std::size_t host_end = colon == std::string_view::npos ? i : colon;
-  auto domain = plain_domain(input.substr(authority_start, host_end - authority_start), kinds);
+  const std::string_view authority_text = input.substr(i, authority->end - i);
+  i = authority->end;
+  const std::size_t colon = authority_text.find(':');
+  auto domain = plain_domain(authority_text.substr(0, colon), kinds);
   if (!domain) {
     return std::nullopt;
   }
   url.host = Host{HostKind::domain, std::move(*domain)};
   if (colon != std::string_view::npos) {
-    const auto port = port_number(input.substr(colon + 1, i - colon - 1));
+    const auto port = port_number(authority_text.substr(colon + 1));
     if (!port) {
       return std::nullopt;
     }
@@ -194,32 +240,46 @@ std::optional<UrlRecord> parse_common_form(std::string_view input) {
     ++i;
   }
   while (true) {
-    const std::size_t start = i;
-    while (i < n && input[i] != '/' && input[i] != '?' && input[i] != '#') {
-      if (input[i] == '\\') {
-        return std::nullopt;
-      }
-      ++i;
+    const auto run = scan(input, i, kEndsSegment, kPathEncoded, kBackslash, kinds);
+    if (!run) {
+      return std::nullopt;
     }
-    const std::string_view segment = input.substr(start, i - start);
+    const std::string_view segment = input.substr(i, run->end - i);
     if (is_dot_segment(segment)) {
       return std::nullopt;
     }
-    path.push_back(encoded(segment, kinds.path_encoded));
+    path.push_back(encoded(segment, *run, kPathEncoded, kinds));
+    i = run->end;
     if (i == n || input[i] != '/') {
       break;
     }
     ++i;
   }
   if (i < n && input[i] == '?') {
-    const std::size_t start = ++i;
-    while (i < n && input[i] != '#') {
-      ++i;
+    ++i;
+    std::size_t end = i;
+    std::uint16_t seen = 0;
+    while (end < n && input[end] != '#') {
+      seen |= kinds.of[index(input[end])];
+      ++end;
     }
-    url.query = encoded(input.substr(start, i - start), kinds.query_encoded);
+    if ((seen & kOutside) != 0) {
+      return std::nullopt;
+    }
+    const std::string_view query = input.substr(i, end - i);
+    url.query = encoded(query, Run{end, (seen & kQueryEncoded) != 0}, kQueryEncoded, kinds);
+    i = end;
   }
   if (i < n) {
-    url.fragment = encoded(input.substr(i + 1), kinds.fragment_encoded);
+    std::uint16_t seen = 0;
+    for (const char c : input.substr(i + 1)) {
+      seen |= kinds.of[index(c)];
+    }
+    if ((seen & kOutside) != 0) {
+      return std::nullopt;
+    }
+    url.fragment = encoded(input.substr(i + 1), Run{n, (seen & kFragmentEncoded) != 0},
+                           kFragmentEncoded, kinds);
   }
   return url;
 }

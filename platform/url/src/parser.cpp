@@ -676,7 +676,7 @@ std::u32string prepare_input(std::string_view text, bool trim) {
 std::expected<Url, UrlError> parse_record(std::string_view input, const UrlRecord* base) {
   if (base == nullptr) {
     if (auto quick = detail::parse_common_form(input)) {
-      return Url(std::move(*quick));
+      return std::expected<Url, UrlError>(std::in_place, std::move(*quick));
     }
   }
   UrlRecord record;
@@ -684,7 +684,7 @@ std::expected<Url, UrlError> parse_record(std::string_view input, const UrlRecor
   if (!parsed) {
     return std::unexpected(std::move(parsed.error()));
   }
-  return Url(std::move(record));
+  return std::expected<Url, UrlError>(std::in_place, std::move(record));
 }
 
 }  // namespace

@@ -145,7 +145,8 @@ enum class UrlParserState {
 class Url {
  public:
   Url() = default;
-  explicit Url(UrlRecord record) : record_(std::move(record)) {}
+  explicit Url(const UrlRecord& record) : record_(record) {}
+  explicit Url(UrlRecord&& record) : record_(std::move(record)) {}
 
   const UrlRecord& record() const { return record_; }
 
