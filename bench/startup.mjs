@@ -6,25 +6,31 @@
 // show the engine's error page. Each start gets an X server with openbox
 // and a home of its own (the end-to-end suite's session) and is watched from
 // outside by startup_watch; the table gives medians, their ratio, and the
-// median of the per-round ratios.
+// median of the per-round ratios. With --instructions, each program also
+// starts once under callgrind (valgrind) for the instructions its own
+// process runs until it asks for its window to be mapped: a count that the
+// machine's load does not move, where the times do.
 //
-//   node bench/startup.mjs [--rounds=8]
+//   node bench/startup.mjs [--rounds=8] [--instructions]
 //
 // KORVANE_BIN, KORVANE_MINIMAL_WINDOW and KORVANE_STARTUP_WATCH name the
 // programs (bench/run-startup sets them).
 import { execFile } from 'node:child_process';
+import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
 import { promisify } from 'node:util';
 
-import { Session } from '../e2e/lib/session.mjs';
+import { Session, waitFor } from '../e2e/lib/session.mjs';
 import { HOME, StandIn } from '../e2e/lib/standin.mjs';
 
 const run = promisify(execFile);
 
 const options = Object.fromEntries(
   process.argv.slice(2).map((arg) => {
-    const match = /^--(\w+)=(.*)$/.exec(arg);
+    const match = /^--(\w+)(?:=(.*))?$/.exec(arg);
     if (!match) throw new Error(`unknown argument ${arg}`);
-    return [match[1], match[2]];
+    return [match[1], match[2] ?? true];
   }),
 );
 const ROUNDS = Number(options.rounds ?? 8);
@@ -65,6 +71,33 @@ async function start(program) {
   }
 }
 
+// The instructions of the program's own process, every thread of it, from
+// exec to its first XMapWindow call, which asks for its window to be mapped.
+async function instructions(program) {
+  const session = await Session.start();
+  const dir = mkdtempSync(join(tmpdir(), 'korvane-callgrind-'));
+  try {
+    const out = join(dir, 'callgrind.out');
+    session.launch('valgrind', [
+      '--tool=callgrind',
+      '--dump-before=XMapWindow',
+      `--callgrind-out-file=${out}`,
+      '--dump-instr=no',
+      ...program.command,
+    ]);
+    // The first dump is whole once it has its totals line.
+    const [, count] = await waitFor(
+      `${program.name} to ask for its window under callgrind`,
+      () => existsSync(`${out}.1`) && /^totals: (\d+)$/m.exec(readFileSync(`${out}.1`, 'utf8')),
+      600_000,
+    );
+    return Number(count);
+  } finally {
+    await session.stop();
+    rmSync(dir, { recursive: true, force: true });
+  }
+}
+
 const sum = (processes, field) => processes.reduce((total, process) => total + process[field], 0);
 const roleSum = (processes, role, field) =>
   sum(processes.filter((process, index) => role.matches(process, index)), field);
@@ -89,7 +122,7 @@ function figures(result) {
   }
   row.processes = result.processes.length;
   row['CPU in the first 10 s (ms)'] = result.busy_cpu_ms;
-  row['idle CPU, 10 s to 15 s (% of a core)'] = 100 * result.idle_cpu;
+  row['idle CPU, 5 s to 10 s after first paint (% of a core)'] = 100 * result.idle_cpu;
   return row;
 }
 
@@ -105,6 +138,11 @@ for (let round = 0; round < ROUNDS; ++round) {
   const order = round % 2 ? [1, 0] : [0, 1];
   for (const index of order) rows[index].push(figures(await start(programs[index])));
   process.stderr.write(`round ${round + 1} of ${ROUNDS} done\n`);
+}
+
+const counts = [];
+if (options.instructions) {
+  for (const program of programs) counts.push((await instructions(program)) / 1e6);
 }
 
 const format = (value) => (Math.abs(value) >= 100 ? value.toFixed(0) : value.toFixed(1));
@@ -126,5 +164,13 @@ for (const key of Object.keys(rows[0][0])) {
   console.log(
     `| ${key} | ${format(median(ours))} | ${format(median(floor))} | ` +
       `${ratio(median(ours), median(floor))} | ×${paired.toFixed(2)} |`,
+  );
+}
+if (counts.length) {
+  const [ours, floor] = counts;
+  const value = ratio(ours, floor);
+  console.log(
+    `| instructions of the main process, exec → its map request (millions) | ` +
+      `${format(ours)} | ${format(floor)} | ${value} | ${value} |`,
   );
 }

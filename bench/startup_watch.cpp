@@ -10,7 +10,8 @@
 //               damage to the window
 //   memory      per process of the tree, `settle` ms after the first paint
 //   busy_cpu_ms CPU time of the tree in the first `busy` ms after exec
-//   idle_cpu    the tree's CPU share of one core over the `idle` ms after that
+//   idle_cpu    the tree's CPU share of one core over the `idle` ms from the
+//               memory sample on
 //
 //   startup_watch [--top=PX] [--settle=MS] [--busy=MS] [--idle=MS] [--bound=MS] --
 //                 program [args...]
@@ -256,8 +257,8 @@ int main(int argc, char** argv) {
 
   std::optional<std::vector<ProcessUse>> memory;
   std::optional<double> busy_cpu_ms;
+  std::optional<double> idle_start_cpu_ms;
   std::optional<double> idle_cpu_ms;
-  const double idle_end_ms = static_cast<double>(options->busy_ms + options->idle_ms);
   const int fd = ConnectionNumber(display.get());
   std::string failure;
   for (;;) {
@@ -274,13 +275,16 @@ int main(int argc, char** argv) {
       }
     }
     const double now = watch.now_ms();
-    if (watch.painted_ms && !memory && now >= *watch.painted_ms + options->settle_ms)
+    const double settled_ms = watch.painted_ms ? *watch.painted_ms + options->settle_ms : 0;
+    if (watch.painted_ms && !memory && now >= settled_ms) {
       memory = korvane::bench::process_tree(pid);
+      idle_start_cpu_ms = tree_cpu_ms(pid);
+    }
     if (!busy_cpu_ms && now >= options->busy_ms)
       busy_cpu_ms = tree_cpu_ms(pid);
-    if (busy_cpu_ms && !idle_cpu_ms && now >= idle_end_ms)
-      idle_cpu_ms = tree_cpu_ms(pid) - *busy_cpu_ms;
-    if (memory && idle_cpu_ms && watch.painted_ms)
+    if (memory && !idle_cpu_ms && now >= settled_ms + options->idle_ms)
+      idle_cpu_ms = tree_cpu_ms(pid) - *idle_start_cpu_ms;
+    if (idle_cpu_ms && busy_cpu_ms)
       break;
     if (waitpid(pid, nullptr, WNOHANG) == pid) {
       failure = "the program ended";
