@@ -72,7 +72,8 @@ async function start(program) {
 }
 
 // The instructions of the program's own process, every thread of it, from
-// exec to its first XMapWindow call, which asks for its window to be mapped.
+// exec to its first call of gdk_window_show, which maps its window (the
+// web engine maps hidden windows of its own with XMapWindow before that).
 async function instructions(program) {
   const session = await Session.start();
   const dir = mkdtempSync(join(tmpdir(), 'korvane-callgrind-'));
@@ -80,7 +81,7 @@ async function instructions(program) {
     const out = join(dir, 'callgrind.out');
     session.launch('valgrind', [
       '--tool=callgrind',
-      '--dump-before=XMapWindow',
+      '--dump-before=gdk_window_show',
       `--callgrind-out-file=${out}`,
       '--dump-instr=no',
       ...program.command,
