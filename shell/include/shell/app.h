@@ -1,7 +1,12 @@
 // The application handle that hooks and facilities receive. It reaches the
 // windows, the application-wide menu bar, monitors, the clipboard, the
-// per-user configuration directory and the built-in context. Every call runs
-// on the main thread.
+// per-user configuration directory and the built-in context.
+//
+// Threads: the shell starts no threads of its own. It runs its event loop on
+// the thread that calls `Builder::run` (the main thread), and from that loop
+// it calls everything it calls, one call at a time: the set-up hook, the
+// menu-event hooks, every facility hook and every page-bridge command. `App`
+// and `Window` are used on that thread only.
 #pragma once
 
 #include <filesystem>

@@ -1,15 +1,14 @@
 // Facilities: named extensions of the shell (the window-state facility, the
 // clipboard facility). A facility is a plain record of optional hooks and a
 // table of page-bridge commands; the shell keeps facilities in registration
-// order and calls each hook in that order, on the main thread:
+// order and calls each hook in that order, on the main thread (shell/app.h):
 //
 //   setup         once, when the application is built, before any window
 //   window_ready  for every window the shell creates, right after creation
 //   window_event  for every event of every window (CloseRequested, Moved...)
 //   run_event     Ready once the loop runs; Exit once when the loop has ended
 //   commands      page-bridge commands "plugin:<name>|<command>", run when the
-//                 access check lets the call through (possibly off the main
-//                 thread on a real backend)
+//                 access check lets the call through
 //
 //   shell::Facility f{.name = "window-state"};
 //   f.run_event = [](shell::App& app, const shell::RunEvent& e) { ... };

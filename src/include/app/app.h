@@ -2,6 +2,10 @@
 // the shell (window-state and clipboard facilities, the set-up hook and the
 // menu-event hook), has the built-in context built on a start-up thread and
 // runs the shell. `setup_app` builds the menu bar and the window `main`.
+//
+// Threads: the start-up thread builds the context and ends; everything else
+// the program does (the set-up hook, every menu command) runs on the main
+// thread, in the shell's event loop (see shell/app.h).
 #pragma once
 
 #include <cstddef>
