@@ -17,6 +17,11 @@ struct Case {
 constexpr std::uint8_t CTRL = MOD_CONTROL;
 constexpr std::uint8_t SHIFT = MOD_SHIFT;
 
+// The same parse when compiling, as a program's own menu table uses it.
+static_assert(parse_accelerator("CmdOrCtrl+Shift+T") == Accelerator{CTRL | SHIFT, "T"});
+static_assert(parse_accelerator("ctrl+f12") == Accelerator{CTRL, "F12"});
+static_assert(!parse_accelerator("Hyper+K"));
+
 TEST(Accelerator, ParsesTheMenuBarTextsAndTheUsualNames) {
   const std::vector<Case> cases{
       // The menu bar's own texts.

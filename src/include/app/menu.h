@@ -1,5 +1,6 @@
-// The application's menu bar: View, Playback (with the nested "Playback
-// Speed") and Navigation, 23 commands in all. Each command item carries the
+// The application's menu bar, made from the rows of the menu table
+// (handlers/commands.h): View, Playback (with the nested "Playback Speed")
+// and Navigation, 23 commands in all. Each command item carries the
 // identifier that `handlers::handle_menu_event` dispatches on.
 #pragma once
 

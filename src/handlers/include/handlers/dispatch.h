@@ -1,6 +1,7 @@
 // The menu-event handler: finds the window `main` and carries out the command
-// named by the event's identifier (one of the 23 of the menu bar; any other
-// identifier does nothing). Failures are logged or dropped, never shown.
+// whose row in the menu table (handlers/commands.h) carries the event's
+// identifier; any other identifier does nothing. Failures are logged or
+// dropped, never shown.
 #pragma once
 
 #include "shell/app.h"
