@@ -5,7 +5,7 @@
 
 #include "logging/ansi_strip.h"
 #include "logging/line_format.h"
-#include "logging/unicode.h"
+#include "platform/utf8.h"
 
 namespace korvane::logging {
 namespace {
@@ -100,7 +100,7 @@ void Logger::log(LogLevel level, std::string_view target, fmt::string_view forma
 
 Logger build_logger(std::string_view default_filter, const LoggerSetup& setup) {
   auto text = setup.environment(kFilterVariable);
-  if (!text || !is_valid_utf8(*text)) {
+  if (!text || !platform::utf8::is_valid(*text)) {
     text = std::string(default_filter);
   }
   auto style = parse_style(setup.environment(kStyleVariable));

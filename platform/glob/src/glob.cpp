@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "utf8.h"
+#include "platform/utf8.h"
 
 namespace korvane::platform {
 namespace {

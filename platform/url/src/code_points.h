@@ -1,25 +1,12 @@
 #pragma once
-// Code-point helpers shared by the URL parser's files: UTF-8 decoding the way
-// the WHATWG UTF-8 decoder does it, UTF-8 encoding, percent-encoding one code
-// point, and the ASCII classes.
+// Code-point helpers shared by the URL parser's files: percent-encoding one
+// code point, and the ASCII classes.
 
-#include <array>
-#include <cstddef>
 #include <string>
-#include <string_view>
 
 #include "platform/url.h"
 
 namespace korvane::platform::detail {
-
-// Decodes UTF-8; each maximal invalid subsequence becomes U+FFFD.
-std::u32string decode_utf8(std::string_view bytes);
-
-// Writes the UTF-8 form of `code_point` to the front of `bytes`; returns how
-// many bytes it takes.
-std::size_t utf8_bytes(char32_t code_point, std::array<char, 4>& bytes);
-void append_utf8(std::string& out, char32_t code_point);
-std::string encode_utf8(std::u32string_view code_points);
 
 // Appends `c`, UTF-8 percent-encoded when it is in `set`.
 void append_percent_encoded(std::string& out, char32_t c, PercentEncodeSet set,

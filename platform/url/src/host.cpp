@@ -13,6 +13,7 @@
 
 #include "code_points.h"
 #include "platform/url.h"
+#include "platform/utf8.h"
 
 namespace korvane::platform {
 
@@ -450,19 +451,19 @@ std::expected<Host, UrlError> parse_host(std::string_view input, bool is_opaque)
     if (input.back() != ']' || input.size() < 2) {
       return fail("IPv6 address is missing its closing bracket");
     }
-    const auto address = parse_ipv6(detail::decode_utf8(input.substr(1, input.size() - 2)));
+    const auto address = parse_ipv6(utf8::decode_replacing(input.substr(1, input.size() - 2)));
     if (!address) {
       return std::unexpected(address.error());
     }
     return Host{HostKind::ipv6, serialize_ipv6(*address)};
   }
   if (is_opaque) {
-    return parse_opaque_host(detail::decode_utf8(input));
+    return parse_opaque_host(utf8::decode_replacing(input));
   }
   if (input.empty()) {
     return fail("the host is empty");
   }
-  const std::string domain = detail::encode_utf8(detail::decode_utf8(percent_decode(input)));
+  const std::string domain = utf8::encode(utf8::decode_replacing(percent_decode(input)));
   auto ascii = domain_to_ascii(domain, false);
   if (!ascii) {
     return std::unexpected(ascii.error());

@@ -8,6 +8,7 @@
 #include "code_points.h"
 #include "common_form.h"
 #include "platform/url.h"
+#include "platform/utf8.h"
 #include "record.h"
 
 namespace korvane::platform {
@@ -138,7 +139,7 @@ class Parser {
 
   // Takes the buffer as the URL's host and goes on to `next`.
   Flow take_host(State next) {
-    auto parsed = parse_host(detail::encode_utf8(buffer_), !special());
+    auto parsed = parse_host(utf8::encode(buffer_), !special());
     if (!parsed) {
       return failure(std::move(parsed.error().message));
     }
@@ -215,7 +216,7 @@ class Parser {
       return Flow::next;
     }
     if (ch == U':') {
-      const std::string candidate = detail::encode_utf8(buffer_);
+      const std::string candidate = utf8::encode(buffer_);
       if (overridden()) {
         if (special() != is_special_scheme(candidate)) {
           return Flow::stop;
@@ -521,7 +522,7 @@ class Parser {
         }
         state_ = State::path_start;
       } else {
-        auto parsed = parse_host(detail::encode_utf8(buffer_), !special());
+        auto parsed = parse_host(utf8::encode(buffer_), !special());
         if (!parsed) {
           return failure(std::move(parsed.error().message));
         }
@@ -581,7 +582,7 @@ class Parser {
         if (url_.scheme == "file" && segments.empty() && is_windows_drive_letter(buffer_)) {
           buffer_[1] = U':';
         }
-        segments.push_back(detail::encode_utf8(buffer_));
+        segments.push_back(utf8::encode(buffer_));
       }
       buffer_.clear();
       begin_query_or_fragment(ch);
@@ -653,7 +654,7 @@ class Parser {
 // Drops leading and trailing C0 controls and spaces (only for a new URL) and
 // every tab and newline.
 std::u32string prepare_input(std::string_view text, bool trim) {
-  std::u32string decoded = detail::decode_utf8(text);
+  std::u32string decoded = utf8::decode_replacing(text);
   std::u32string_view view = decoded;
   if (trim) {
     while (!view.empty() && is_c0_control_or_space(view.front())) {

@@ -3,6 +3,7 @@
 
 #include "code_points.h"
 #include "platform/url.h"
+#include "platform/utf8.h"
 
 namespace korvane::platform {
 
@@ -62,7 +63,7 @@ void append_percent_encoded(std::string& out, char32_t c, PercentEncodeSet set,
   }
   static constexpr std::string_view kHex = "0123456789ABCDEF";
   std::array<char, 4> bytes{};
-  for (const char byte : std::string_view(bytes.data(), utf8_bytes(c, bytes))) {
+  for (const char byte : std::string_view(bytes.data(), utf8::encode(c, bytes))) {
     const auto value = static_cast<unsigned char>(byte);
     out.push_back('%');
     out.push_back(kHex[value >> 4]);
@@ -72,10 +73,10 @@ void append_percent_encoded(std::string& out, char32_t c, PercentEncodeSet set,
 
 }  // namespace detail
 
-std::string percent_encode(std::string_view utf8, PercentEncodeSet set, bool space_as_plus) {
+std::string percent_encode(std::string_view text, PercentEncodeSet set, bool space_as_plus) {
   std::string out;
-  out.reserve(utf8.size());
-  for (const char32_t c : detail::decode_utf8(utf8)) {
+  out.reserve(text.size());
+  for (const char32_t c : utf8::decode_replacing(text)) {
     detail::append_percent_encoded(out, c, set, space_as_plus);
   }
   return out;

@@ -3,8 +3,8 @@
 #include <optional>
 
 #include "canonicalize.h"
-#include "code_points.h"
 #include "component.h"
+#include "platform/utf8.h"
 #include "tokenizer.h"
 
 namespace korvane::platform::urlpattern {
@@ -267,7 +267,7 @@ class ConstructorStringParser {
   std::string make_component_string() const {
     const std::size_t start = safe_token(component_start_).index;
     const std::size_t end = tokens_[token_index_].index;
-    return to_utf8(std::u32string_view(input_).substr(start, end - start));
+    return utf8::encode(std::u32string_view(input_).substr(start, end - start));
   }
 
   std::expected<bool, std::string> protocol_matches_a_special_scheme() const {
@@ -293,7 +293,7 @@ class ConstructorStringParser {
 }  // namespace
 
 std::expected<UrlPatternInit, std::string> parse_constructor(std::string_view input) {
-  std::u32string code_points = to_code_points(input);
+  std::u32string code_points = utf8::decode_replacing(input);
   auto tokens = tokenize(code_points, TokenizePolicy::lenient);
   if (!tokens)
     return std::unexpected(tokens.error());

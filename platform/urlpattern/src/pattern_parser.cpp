@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "code_points.h"
+#include "platform/utf8.h"
 #include "tokenizer.h"
 
 namespace korvane::platform::urlpattern {
@@ -96,7 +97,8 @@ class PatternParser {
       const Token* name_token = try_consume(TokenType::name);
       const Token* regexp_or_wildcard = try_consume_regexp_or_wildcard(name_token);
       if (name_token != nullptr || regexp_or_wildcard != nullptr) {
-        std::string prefix = char_token != nullptr ? to_utf8(char_token->value) : std::string();
+        std::string prefix =
+            char_token != nullptr ? utf8::encode(char_token->value) : std::string();
         if (!prefix.empty() && prefix != options_char(options_.prefix)) {
           pending_fixed_value_ += prefix;
           prefix.clear();
@@ -113,7 +115,7 @@ class PatternParser {
       if (fixed_token == nullptr)
         fixed_token = try_consume(TokenType::escaped_char);
       if (fixed_token != nullptr) {
-        pending_fixed_value_ += to_utf8(fixed_token->value);
+        pending_fixed_value_ += utf8::encode(fixed_token->value);
         continue;
       }
       if (try_consume(TokenType::open) != nullptr) {
@@ -177,7 +179,7 @@ class PatternParser {
         token = try_consume(TokenType::escaped_char);
       if (token == nullptr)
         break;
-      result += to_utf8(token->value);
+      result += utf8::encode(token->value);
     }
     return result;
   }
@@ -236,7 +238,7 @@ class PatternParser {
     } else if (regexp_or_wildcard->type == TokenType::asterisk) {
       regexp_value = kFullWildcardRegexp;
     } else {
-      regexp_value = to_utf8(regexp_or_wildcard->value);
+      regexp_value = utf8::encode(regexp_or_wildcard->value);
     }
     PartType type = PartType::regexp;
     if (regexp_value == segment_wildcard_) {
@@ -249,7 +251,7 @@ class PatternParser {
 
     std::string name;
     if (name_token != nullptr) {
-      name = to_utf8(name_token->value);
+      name = utf8::encode(name_token->value);
     } else {
       name = std::to_string(next_numeric_name_++);
     }
@@ -280,7 +282,7 @@ class PatternParser {
 };
 
 bool starts_with_name_code_point(std::string_view text) {
-  const std::u32string code_points = to_code_points(text);
+  const std::u32string code_points = utf8::decode_replacing(text);
   return !code_points.empty() && is_valid_name_code_point(code_points.front(), false);
 }
 
@@ -293,7 +295,7 @@ bool starts_with_digit(std::string_view text) {
 std::expected<std::vector<Part>, std::string> parse_pattern_string(std::string_view input,
                                                                    const PatternOptions& options,
                                                                    EncodingCallback encode) {
-  auto tokens = tokenize(to_code_points(input), TokenizePolicy::strict);
+  auto tokens = tokenize(utf8::decode_replacing(input), TokenizePolicy::strict);
   if (!tokens)
     return std::unexpected(tokens.error());
   return PatternParser(std::move(*tokens), options, encode).run();
