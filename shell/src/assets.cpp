@@ -1,17 +1,17 @@
 #include "shell/assets.h"
 
 #include <fmt/format.h>
-#include <sys/random.h>
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstdint>
+#include <span>
 #include <utility>
 #include <vector>
 
 #include "context/app_context.h"
 #include "logging/log.h"
+#include "random.h"
 
 namespace korvane::shell {
 namespace {
@@ -42,16 +42,8 @@ std::string_view mime_type_of(std::string_view key) {
 
 Result<std::uint64_t> random_nonce() {
   std::uint64_t value = 0;
-  auto* bytes = reinterpret_cast<unsigned char*>(&value);
-  std::size_t filled = 0;
-  while (filled < sizeof value) {
-    const ssize_t got = getrandom(bytes + filled, sizeof value - filled, 0);
-    if (got < 0) {
-      if (errno == EINTR)
-        continue;
-      return fail("could not obtain random bytes for a nonce");
-    }
-    filled += static_cast<std::size_t>(got);
+  if (!detail::fill_random(std::as_writable_bytes(std::span(&value, 1)))) {
+    return fail("could not obtain random bytes for a nonce");
   }
   return value;
 }

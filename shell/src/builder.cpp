@@ -1,29 +1,21 @@
 #include "shell/builder.h"
 
 #include <fmt/format.h>
-#include <sys/random.h>
 
-#include <cerrno>
-#include <cstring>
+#include <span>
 #include <utility>
 
 #include "logging/log.h"
+#include "random.h"
 
 namespace korvane::shell {
 namespace {
 
 BridgeKey draw_key() {
   BridgeKey key;
-  std::size_t filled = 0;
-  while (filled < key.bytes.size()) {
-    const ssize_t got = getrandom(key.bytes.data() + filled, key.bytes.size() - filled, 0);
-    if (got < 0) {
-      if (errno == EINTR)
-        continue;
-      logging::fatal(fmt::format("could not obtain random bytes for the page-bridge key: {}",
-                                 std::strerror(errno)));
-    }
-    filled += static_cast<std::size_t>(got);
+  if (auto drawn = detail::fill_random(std::as_writable_bytes(std::span(key.bytes))); !drawn) {
+    logging::fatal(
+        fmt::format("could not obtain random bytes for the page-bridge key: {}", drawn.error()));
   }
   return key;
 }
