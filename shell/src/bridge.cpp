@@ -13,6 +13,7 @@
 #include "logging/sink.h"
 #include "platform/url.h"
 #include "shell/backend.h"
+#include "shell/json.h"
 
 namespace korvane::shell {
 namespace {
@@ -172,16 +173,12 @@ Result<BridgeRequest> parse_bridge_message(std::string_view message) {
 }
 
 std::string encode_bridge_reply(const BridgeReply& reply) {
-  return nlohmann::json{{"ok", reply.ok}, {"value", reply.value}}.dump(
-      -1, ' ', false, nlohmann::json::error_handler_t::replace);
+  return json_text({{"ok", reply.ok}, {"value", reply.value}});
 }
 
 std::string bridge_prelude(const BridgeKey& key, std::string_view post,
                            std::string_view window_label, std::string_view webview_label) {
-  const auto text = [](std::string_view value) {
-    return nlohmann::json(std::string(value))
-        .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-  };
+  const auto text = [](std::string_view value) { return json_text(std::string(value)); };
   const std::pair<std::string_view, std::string> fills[] = {
       {"__WEBSHELL_POST__", std::string(post)},
       {"__WEBSHELL_KEY__", text(key.hex())},

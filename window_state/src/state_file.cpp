@@ -7,9 +7,9 @@
 #include <array>
 #include <cerrno>
 #include <iterator>
-#include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "shell/json.h"
 #include "unique_fd.h"
 #include "window_state/atomic_file.h"
 
@@ -18,10 +18,6 @@ namespace {
 
 // The file is small; it is read in one pass through a buffer of this size.
 constexpr std::size_t READ_BUFFER_SIZE = 8 * 1024;
-
-std::string json_string(const std::string& text) {
-  return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
 
 }  // namespace
 
@@ -52,8 +48,9 @@ std::string to_file_text(const StateMap& states) {
                    "    \"decorated\": {},\n"
                    "    \"fullscreen\": {}\n"
                    "  }}",
-                   json_string(label), state.width, state.height, state.x, state.y, state.prev_x,
-                   state.prev_y, state.maximized, state.visible, state.decorated, state.fullscreen);
+                   shell::json_text(label), state.width, state.height, state.x, state.y,
+                   state.prev_x, state.prev_y, state.maximized, state.visible, state.decorated,
+                   state.fullscreen);
   }
   text += "\n}";
   return text;
