@@ -1,13 +1,17 @@
 #include <fmt/format.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 #include "bridge/scripts.h"
 #include "context/app_context.h"
+#include "logging/log.h"
 #include "modules.h"
 #include "shell/app.h"
 #include "shell/backend.h"
 #include "shell/bridge.h"
+#include "shell/builder.h"
 #include "shell/paths.h"
 
 namespace korvane::shell {
@@ -16,11 +20,6 @@ namespace {
 
 constexpr std::string_view QUIT_ITEM = "webshell:quit";
 constexpr std::string_view RESERVED_PREFIX = "__";
-
-}  // namespace
-
-Core::Core() = default;
-Core::~Core() = default;
 
 Result<std::unique_ptr<Core>> build_core(Assembly&& assembly, context::AppContext&& context) {
   auto core = std::make_unique<Core>();
@@ -49,6 +48,8 @@ Result<std::unique_ptr<Core>> build_core(Assembly&& assembly, context::AppContex
   return core;
 }
 
+// The menu bar the shell installs before the set-up hook replaces it: one
+// submenu named after the product with a "Quit" item that ends the loop.
 MenuBar default_menu_bar(App& app) {
   const auto& name = app.context().config.product_name;
   MenuItem quit{std::string(QUIT_ITEM), "Quit", true, "CmdOrCtrl+Q",
@@ -71,37 +72,60 @@ Result<void> setup_facilities(App& app) {
   return {};
 }
 
-Result<void> run_setup_hook(App& app) {
-  auto& hook = app.core().assembly.setup;
-  if (!hook)
-    return {};
-  return hook(app);
+void notify_run_event(App& app, RunEvent event) {
+  for (auto& facility : app.core().assembly.facilities) {
+    if (facility.run_event)
+      facility.run_event(app, event);
+  }
 }
 
-void notify_window_ready(App& app, const Window& window) {
-  for (auto& facility : app.core().assembly.facilities) {
-    if (facility.window_ready)
-      facility.window_ready(app, window);
+}  // namespace
+
+Core::Core() = default;
+Core::~Core() = default;
+
+Result<std::unique_ptr<Core>> start_app(Assembly&& assembly, context::AppContext&& context) {
+  auto core = build_core(std::move(assembly), std::move(context));
+  if (!core)
+    return core;
+  if (auto loop = create_event_loop_impl(**core); !loop)
+    return std::unexpected(loop.error());
+  App app(**core);
+  if (auto installed = app.set_menu(default_menu_bar(app)); !installed)
+    return std::unexpected(installed.error());
+  if (auto ready = setup_facilities(app); !ready)
+    return std::unexpected(ready.error());
+  return core;
+}
+
+Result<void> enter_loop(App& app) {
+  if (auto& hook = app.core().assembly.setup) {
+    if (auto ready = hook(app); !ready) {
+      app.core().loop_ended = true;
+      return ready;
+    }
   }
+  notify_run_event(app, RunEvent::Ready);
+  return {};
+}
+
+void loop_ready(App& app) {
+  if (auto ready = enter_loop(app); !ready)
+    logging::fatal(fmt::format("the set-up hook failed: {}", ready.error()));
+}
+
+void leave_loop(App& app) {
+  auto& core = app.core();
+  if (core.loop_ended)
+    return;
+  core.loop_ended = true;
+  notify_run_event(app, RunEvent::Exit);
 }
 
 void notify_window_event(App& app, const Window& window, const WindowEvent& event) {
   for (auto& facility : app.core().assembly.facilities) {
     if (facility.window_event)
       facility.window_event(app, window, event);
-  }
-}
-
-void notify_run_event(App& app, RunEvent event) {
-  auto& core = app.core();
-  if (event == RunEvent::Exit) {
-    if (core.exit_sent)
-      return;
-    core.exit_sent = true;
-  }
-  for (auto& facility : core.assembly.facilities) {
-    if (facility.run_event)
-      facility.run_event(app, event);
   }
 }
 
@@ -151,6 +175,28 @@ std::vector<InitializationScript> document_start_scripts(const Core& core,
 }
 
 }  // namespace detail
+
+Result<void> Builder::run(context::AppContext&& context) && {
+  detail::prepare_process_impl();
+  auto started = detail::start_app(std::move(assembly_), std::move(context));
+  if (!started)
+    return std::unexpected(started.error());
+  // The core and the backend live until the process ends.
+  detail::Core& core = *started->release();
+  App app(core);
+  if (!core.exit_requested)
+    detail::run_event_loop_impl(core);
+  detail::leave_loop(app);
+  std::fflush(nullptr);
+  std::exit(0);
+}
+
+void App::exit() {
+  if (core_->exit_requested)
+    return;
+  core_->exit_requested = true;
+  detail::quit_event_loop_impl(*core_);
+}
 
 std::optional<MenuBar> App::menu() const {
   return core_->menu;

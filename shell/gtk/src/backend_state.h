@@ -92,10 +92,6 @@ struct Backend {
   Core* core = nullptr;
   // Made with the first web view (see web_context()).
   gtk::GObjectPtr<WebKitWebContext> web_context;
-  // Open windows in creation order.
-  std::vector<std::shared_ptr<WindowImpl>> windows;
-  bool loop_running = false;
-  bool exit_requested = false;
 };
 
 }  // namespace korvane::shell::detail
@@ -135,9 +131,6 @@ void register_schemes(detail::Backend& backend);
 
 // The address a web view starts at, as text.
 std::string start_address(const WebviewUrl& url);
-
-// The shared record of an open window, or null once it is destroyed.
-std::shared_ptr<detail::WindowImpl> share(detail::Backend& backend, const detail::WindowImpl* impl);
 
 // The window that holds `webview`, or null.
 std::shared_ptr<detail::WindowImpl> window_of(detail::Backend& backend, WebKitWebView* webview);

@@ -126,7 +126,7 @@ void sync_check_marks(detail::Backend& backend) {
   auto& model = backend.core->menu;
   if (!model)
     return;
-  for (const auto& impl : backend.windows) {
+  for (const auto& impl : backend.core->windows) {
     for (const auto& [id, item] : impl->check_items) {
       const auto* entry = find_menu_entry(*model, id);
       const auto* check = entry ? std::get_if<CheckMenuItem>(entry) : nullptr;

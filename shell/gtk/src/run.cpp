@@ -2,7 +2,6 @@
 // context with its persistent website data, and the App operations.
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -11,8 +10,6 @@
 #include "backend_state.h"
 #include "context/app_context.h"
 #include "glib_log.h"
-#include "logging/log.h"
-#include "shell/builder.h"
 
 namespace korvane::shell::gtk {
 
@@ -56,12 +53,8 @@ void set_default_icon(const context::AppContext& context) {
 }
 
 gboolean run_setup(gpointer data) {
-  auto& backend = *static_cast<detail::Backend*>(data);
-  App app(*backend.core);
-  if (auto ready = detail::run_setup_hook(app); !ready) {
-    logging::fatal(fmt::format("the set-up hook failed: {}", ready.error()));
-  }
-  detail::notify_run_event(app, RunEvent::Ready);
+  App app(*static_cast<detail::Core*>(data));
+  detail::loop_ready(app);
   return G_SOURCE_REMOVE;
 }
 
@@ -80,18 +73,9 @@ detail::Backend& backend_of(detail::Core& core) {
 }
 
 std::shared_ptr<detail::WindowImpl> window_of(detail::Backend& backend, WebKitWebView* webview) {
-  for (const auto& impl : backend.windows) {
+  for (const auto& impl : backend.core->windows) {
     if (impl->webview == webview)
       return impl;
-  }
-  return nullptr;
-}
-
-std::shared_ptr<detail::WindowImpl> share(detail::Backend& backend,
-                                          const detail::WindowImpl* impl) {
-  for (const auto& open : backend.windows) {
-    if (open.get() == impl)
-      return open;
   }
   return nullptr;
 }
@@ -100,71 +84,42 @@ std::shared_ptr<detail::WindowImpl> share(detail::Backend& backend,
 
 namespace korvane::shell {
 
-Result<void> Builder::run(context::AppContext&& context) && {
-  auto built = detail::build_core(std::move(assembly_), std::move(context));
-  if (!built)
-    return std::unexpected(built.error());
-  // The core and the backend live until the process ends.
-  detail::Core& core = *built->release();
+namespace detail {
 
+void prepare_process_impl() {
   g_set_prgname("korvane");
   gtk::route_glib_log();
   // Always-on-top is read from the X window manager; Wayland only without X.
   gdk_set_allowed_backends("x11,wayland");
+}
+
+Result<void> create_event_loop_impl(Core& core) {
   if (!gtk_init_check(nullptr, nullptr))
     return fail(gtk::display_failure());
-
-  auto& backend = *new detail::Backend;
-  backend.core = &core;
-  core.backend = &backend;
+  auto backend = std::make_shared<Backend>();
+  backend->core = &core;
+  core.backend = std::move(backend);
   gtk::set_default_icon(*core.context);
-
-  App app(core);
-  if (auto installed = app.set_menu(detail::default_menu_bar(app)); !installed) {
-    return std::unexpected(installed.error());
-  }
-  if (auto ready = detail::setup_facilities(app); !ready)
-    return ready;
-
-  g_idle_add_full(G_PRIORITY_HIGH_IDLE, gtk::run_setup, &backend, nullptr);
-  backend.loop_running = true;
-  if (!backend.exit_requested)
-    gtk_main();
-  backend.loop_running = false;
-  detail::notify_run_event(app, RunEvent::Exit);
-  std::fflush(nullptr);
-  std::exit(0);
+  return {};
 }
 
-std::optional<Window> App::get_window(std::string_view label) const {
-  for (const auto& impl : gtk::backend_of(*core_).windows) {
-    if (impl->config.label == label)
-      return Window(impl);
-  }
-  return std::nullopt;
+void run_event_loop_impl(Core& core) {
+  g_idle_add_full(G_PRIORITY_HIGH_IDLE, gtk::run_setup, &core, nullptr);
+  gtk_main();
 }
 
-std::vector<Window> App::windows() const {
-  std::vector<Window> all;
-  for (const auto& impl : gtk::backend_of(*core_).windows)
-    all.emplace_back(impl);
-  return all;
+void quit_event_loop_impl(Core&) {
+  if (gtk_main_level() > 0)
+    gtk_main_quit();
 }
+
+}  // namespace detail
 
 Result<std::optional<MenuBar>> App::set_menu(MenuBar bar) {
   std::optional<MenuBar> previous = std::exchange(core_->menu, std::move(bar));
-  for (const auto& impl : gtk::backend_of(*core_).windows)
+  for (const auto& impl : core_->windows)
     gtk::rebuild_menu_bar(*impl);
   return previous;
-}
-
-void App::exit() {
-  auto& backend = gtk::backend_of(*core_);
-  if (backend.exit_requested)
-    return;
-  backend.exit_requested = true;
-  if (backend.loop_running && gtk_main_level() > 0)
-    gtk_main_quit();
 }
 
 Result<void> App::write_clipboard_text(std::string_view text) {

@@ -338,10 +338,7 @@ Result<void> Window::close() const {
   if (!ready)
     return std::unexpected(ready.error());
   App app(*impl_->core);
-  detail::notify_window_event(app, *this, window_event::CloseRequested{});
-  if (impl_->window != nullptr)
-    gtk_widget_destroy(GTK_WIDGET(impl_->window));
-  return {};
+  return detail::close_window(app, *this);
 }
 
 Result<void> Window::destroy() const {

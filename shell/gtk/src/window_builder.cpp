@@ -1,7 +1,5 @@
 // Creating a window: a GtkWindow holding the menu bar over one WebKitWebView,
 // with the window-manager events the facilities follow.
-#include <fmt/format.h>
-
 #include <string>
 #include <utility>
 
@@ -27,20 +25,17 @@ using detail::WindowImpl;
 
 gboolean on_delete(GtkWidget*, GdkEvent*, gpointer data) {
   auto& impl = *static_cast<WindowImpl*>(data);
-  App app(*impl.core);
-  const auto self = share(backend_of(*impl.core), &impl);
+  const auto self = detail::find_window(*impl.core, &impl);
   if (!self)
     return TRUE;
-  detail::notify_window_event(app, Window(self), window_event::CloseRequested{});
-  if (self->window != nullptr)
-    gtk_widget_destroy(GTK_WIDGET(self->window));
+  App app(*impl.core);
+  (void)detail::close_window(app, Window(self));
   return TRUE;
 }
 
 void on_destroy(GtkWidget* widget, gpointer data) {
   auto& impl = *static_cast<WindowImpl*>(data);
-  auto& backend = backend_of(*impl.core);
-  const auto self = share(backend, &impl);
+  const auto self = detail::find_window(*impl.core, &impl);
   g_signal_handlers_disconnect_by_data(widget, data);
   if (!self)
     return;
@@ -53,11 +48,8 @@ void on_destroy(GtkWidget* widget, gpointer data) {
   impl.menu_bar = nullptr;
   impl.check_items.clear();
   impl.page_key_items.clear();
-  std::erase(backend.windows, self);
   App app(*impl.core);
-  detail::notify_window_event(app, Window(self), window_event::Destroyed{});
-  if (backend.windows.empty() && backend.loop_running && gtk_main_level() > 0)
-    gtk_main_quit();
+  detail::window_destroyed(app, Window(self));
 }
 
 gboolean on_configure(GtkWidget* widget, GdkEventConfigure* event, gpointer data) {
@@ -70,7 +62,7 @@ gboolean on_configure(GtkWidget* widget, GdkEventConfigure* event, gpointer data
   const PhysicalPosition position{x * scale, y * scale};
   const PhysicalSize size{static_cast<std::uint32_t>(event->width * scale),
                           static_cast<std::uint32_t>(event->height * scale)};
-  const auto self = share(backend_of(*impl.core), &impl);
+  const auto self = detail::find_window(*impl.core, &impl);
   if (!self)
     return FALSE;
   take_configure(impl, Window(self), {position, size});
@@ -81,7 +73,7 @@ gboolean on_window_state(GtkWidget*, GdkEventWindowState* event, gpointer data) 
   auto& impl = *static_cast<WindowImpl*>(data);
   const auto state = event->new_window_state;
   impl.iconified = (state & GDK_WINDOW_STATE_ICONIFIED) != 0;
-  const auto self = share(backend_of(*impl.core), &impl);
+  const auto self = detail::find_window(*impl.core, &impl);
   if (!self)
     return FALSE;
   take_window_state(impl, Window(self), (state & GDK_WINDOW_STATE_MAXIMIZED) != 0,
@@ -93,49 +85,43 @@ gboolean on_window_state(GtkWidget*, GdkEventWindowState* event, gpointer data) 
 
 }  // namespace korvane::shell::gtk
 
-namespace korvane::shell {
+namespace korvane::shell::detail {
 
-Result<Window> WindowBuilder::build() {
+Result<std::shared_ptr<WindowImpl>> create_window_impl(App& app, const WindowConfig& config) {
   using namespace gtk;
-  auto& core = app_->core();
-  if (core.backend == nullptr || gdk_display_get_default() == nullptr) {
+  if (gdk_display_get_default() == nullptr)
     return fail("windows need the running GTK application");
-  }
-  auto& backend = backend_of(core);
-  if (app_->get_window(config_.label)) {
-    return fail(fmt::format("a window labelled `{}` already exists", config_.label));
-  }
-
-  auto impl = std::make_shared<detail::WindowImpl>();
+  auto& core = app.core();
+  auto impl = std::make_shared<WindowImpl>();
   impl->core = &core;
-  impl->config = config_;
-  if (config_.theme)
-    apply_theme(*config_.theme);
+  impl->config = config;
+  if (config.theme)
+    apply_theme(*config.theme);
 
   GtkWindow* window = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
   impl->window = window;
-  gtk_window_set_title(window, config_.title.c_str());
-  gtk_window_set_default_size(window, static_cast<int>(config_.inner_size.width),
-                              static_cast<int>(config_.inner_size.height));
-  if (config_.min_inner_size) {
+  gtk_window_set_title(window, config.title.c_str());
+  gtk_window_set_default_size(window, static_cast<int>(config.inner_size.width),
+                              static_cast<int>(config.inner_size.height));
+  if (config.min_inner_size) {
     GdkGeometry hints{};
-    hints.min_width = static_cast<int>(config_.min_inner_size->width);
-    hints.min_height = static_cast<int>(config_.min_inner_size->height);
+    hints.min_width = static_cast<int>(config.min_inner_size->width);
+    hints.min_height = static_cast<int>(config.min_inner_size->height);
     gtk_window_set_geometry_hints(window, nullptr, &hints, GDK_HINT_MIN_SIZE);
   }
   const int scale = gtk_widget_get_scale_factor(GTK_WIDGET(window));
-  if (config_.position)
-    gtk_window_move(window, config_.position->x / scale, config_.position->y / scale);
-  gtk_window_set_resizable(window, config_.resizable);
-  gtk_window_set_decorated(window, config_.decorated);
+  if (config.position)
+    gtk_window_move(window, config.position->x / scale, config.position->y / scale);
+  gtk_window_set_resizable(window, config.resizable);
+  gtk_window_set_decorated(window, config.decorated);
 
   impl->accelerators.reset(gtk_accel_group_new());
   gtk_window_add_accel_group(window, impl->accelerators.get());
 
   auto content = user_content_for(*impl);
-  impl->webview =
-      WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context(backend),
-                                   "user-content-manager", content.get(), nullptr));
+  impl->webview = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context",
+                                               web_context(backend_of(core)),
+                                               "user-content-manager", content.get(), nullptr));
   impl->layout = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
   gtk_box_pack_end(GTK_BOX(impl->layout), GTK_WIDGET(impl->webview), TRUE, TRUE, 0);
   gtk_container_add(GTK_CONTAINER(window), impl->layout);
@@ -152,14 +138,15 @@ Result<Window> WindowBuilder::build() {
   connect_new_window_handling(*impl);
   connect_web_process_watch(*impl);
 
-  backend.windows.push_back(impl);
-  webkit_web_view_load_uri(impl->webview, start_address(config_.url).c_str());
-
-  Window handle(impl);
-  detail::notify_window_ready(*app_, handle);
-  if (config_.visible && impl->window != nullptr)
-    gtk_widget_show(GTK_WIDGET(impl->window));
-  return handle;
+  return impl;
 }
 
-}  // namespace korvane::shell
+void load_window_impl(WindowImpl& impl) {
+  webkit_web_view_load_uri(impl.webview, gtk::start_address(impl.config.url).c_str());
+}
+
+void present_window_impl(WindowImpl& impl) {
+  gtk_widget_show(GTK_WIDGET(impl.window));
+}
+
+}  // namespace korvane::shell::detail

@@ -67,29 +67,11 @@ void set_clipboard_text(std::string text) {
 }
 
 void end_loop_if_due(App& app) {
-  auto& backend = *app.core().backend;
-  if (backend.loop_ended || !backend.exit_requested)
-    return;
-  backend.loop_ended = true;
-  detail::notify_run_event(app, RunEvent::Exit);
+  if (app.core().exit_requested)
+    detail::leave_loop(app);
 }
 
 }  // namespace headless
-
-std::optional<Window> App::get_window(std::string_view label) const {
-  for (const auto& impl : core_->backend->windows) {
-    if (impl->config.label == label)
-      return Window(impl);
-  }
-  return std::nullopt;
-}
-
-std::vector<Window> App::windows() const {
-  std::vector<Window> out;
-  for (const auto& impl : core_->backend->windows)
-    out.emplace_back(impl);
-  return out;
-}
 
 Result<std::optional<MenuBar>> App::set_menu(MenuBar bar) {
   if (auto error = headless::injected_failure("set_menu"))
@@ -115,10 +97,6 @@ Result<std::optional<Monitor>> App::primary_monitor() const {
   return std::optional<Monitor>(all.front());
 }
 
-void App::exit() {
-  core_->backend->exit_requested = true;
-}
-
 Result<void> App::write_clipboard_text(std::string_view text) {
   if (auto error = headless::injected_failure("write_clipboard_text")) {
     return std::unexpected(*error);
@@ -135,6 +113,16 @@ Result<std::string> App::read_clipboard_text() const {
 }
 
 namespace detail {
+
+Result<void> create_event_loop_impl(Core& core) {
+  if (auto error = headless::injected_failure("create_event_loop"))
+    return std::unexpected(*error);
+  core.backend = std::make_shared<Backend>();
+  return {};
+}
+
+// The loop ends after the event that asked it to: see end_loop_if_due.
+void quit_event_loop_impl(Core&) {}
 
 Result<void> on_menu_create(App&) {
   if (auto error = headless::injected_failure("create_menu_entry"))

@@ -1,5 +1,5 @@
-// Builder::run for the headless backend: the same build as a test session,
-// driven by the environment (see shell/headless.h), then exit status 0.
+// The headless backend as a program: settings from the environment and a
+// loop that runs the script of KORVANE_HEADLESS_SCRIPT (see shell/headless.h).
 #include <fmt/format.h>
 
 #include <cstdlib>
@@ -9,7 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include "context/app_context.h"
 #include "logging/log.h"
 #include "shell/backend.h"
 #include "shell/headless.h"
@@ -162,29 +161,26 @@ void run_command(App& app, const std::string& line) {
 
 }  // namespace
 
-Result<void> Builder::run(context::AppContext&& context) && {
+namespace detail {
+
+void prepare_process_impl() {
   read_monitors();
   read_failures();
-  auto session = headless::build_session(std::move(*this), std::move(context));
-  if (!session)
-    return std::unexpected(session.error());
-  App& app = (*session)->app();
-  if (auto ok = detail::run_setup_hook(app); !ok) {
-    logging::fatal(fmt::format("the set-up hook failed: {}", ok.error()));
-  }
-  headless::loop_ready(**session);
+}
+
+void run_event_loop_impl(Core& core) {
+  App app(core);
+  loop_ready(app);
   const std::string script = env("KORVANE_HEADLESS_SCRIPT");
   const char separator = script.find('\n') == std::string::npos ? ';' : '\n';
   for (const auto& line : split(script, separator)) {
-    if (!(*session)->running())
+    if (core.exit_requested)
       break;
     run_command(app, line);
-    (*session)->step();
   }
+  // The script is done: the loop ends as if exit had been asked.
   app.exit();
-  (*session)->step();
-  std::cout.flush();
-  std::exit(0);
 }
 
+}  // namespace detail
 }  // namespace korvane::shell

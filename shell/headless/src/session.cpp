@@ -25,12 +25,9 @@ std::optional<App> app_of(const Window& window) {
 
 struct Session::State {
   std::unique_ptr<detail::Core> core;
-  detail::Backend backend;
   App app;
 
-  explicit State(std::unique_ptr<detail::Core> built) : core(std::move(built)), app(*core) {
-    core->backend = &backend;
-  }
+  explicit State(std::unique_ptr<detail::Core> started) : core(std::move(started)), app(*core) {}
 };
 
 Session::Session(std::unique_ptr<State> state) : state_(std::move(state)) {}
@@ -38,7 +35,7 @@ Session::Session(std::unique_ptr<State> state) : state_(std::move(state)) {}
 Session::~Session() {
   state_->app.exit();
   end_loop_if_due(state_->app);
-  for (auto& window : state_->backend.windows)
+  for (auto& window : state_->core->windows)
     window->core = nullptr;
 }
 
@@ -47,52 +44,21 @@ App& Session::app() {
 }
 
 bool Session::running() const {
-  return !state_->backend.loop_ended;
+  return !state_->core->loop_ended;
 }
 
 void Session::step() {
   end_loop_if_due(state_->app);
 }
 
-Result<std::unique_ptr<Session>> build_session(Builder&& builder, context::AppContext&& context) {
-  if (auto error = injected_failure("create_event_loop"))
-    return std::unexpected(*error);
-  auto core = detail::build_core(std::move(builder.assembly()), std::move(context));
+Result<std::unique_ptr<Session>> start(Builder&& builder, context::AppContext&& context) {
+  auto core = detail::start_app(std::move(builder.assembly()), std::move(context));
   if (!core)
     return std::unexpected(core.error());
   auto session = std::make_unique<Session>(std::make_unique<Session::State>(std::move(*core)));
-  App& app = session->app();
-  // A build that fails never ran a loop: the facilities are not told it ends.
-  const auto abandon = [&](Error error) -> Result<std::unique_ptr<Session>> {
-    app.core().backend->loop_ended = true;
-    return std::unexpected(std::move(error));
-  };
-  if (auto installed = app.set_menu(detail::default_menu_bar(app)); !installed) {
-    return abandon(installed.error());
-  }
-  if (auto ok = detail::setup_facilities(app); !ok)
-    return abandon(ok.error());
-  return session;
-}
-
-void abandon(Session& session) {
-  session.app().core().backend->loop_ended = true;
-}
-
-void loop_ready(Session& session) {
-  detail::notify_run_event(session.app(), RunEvent::Ready);
-  end_loop_if_due(session.app());
-}
-
-Result<std::unique_ptr<Session>> start(Builder&& builder, context::AppContext&& context) {
-  auto session = build_session(std::move(builder), std::move(context));
-  if (!session)
-    return session;
-  if (auto ok = detail::run_setup_hook((*session)->app()); !ok) {
-    abandon(**session);
+  if (auto ok = detail::enter_loop(session->app()); !ok)
     return std::unexpected(ok.error());
-  }
-  loop_ready(**session);
+  end_loop_if_due(session->app());
   return session;
 }
 
@@ -100,8 +66,7 @@ void request_close(const Window& window) {
   auto app = app_of(window);
   if (!app)
     return;
-  detail::notify_window_event(*app, window, window_event::CloseRequested{});
-  (void)window.destroy();
+  (void)detail::close_window(*app, window);
   end_loop_if_due(*app);
 }
 

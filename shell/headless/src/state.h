@@ -47,11 +47,8 @@ struct WindowImpl {
 };
 
 struct Backend {
-  std::vector<std::shared_ptr<WindowImpl>> windows;  // open ones, in creation order
   // A window's theme is the whole application's: the latest one set wins.
   Theme theme = Theme::Light;
-  bool exit_requested = false;
-  bool loop_ended = false;
 };
 
 }  // namespace korvane::shell::detail
@@ -63,18 +60,9 @@ std::vector<Monitor> monitors();
 // The injected failure for `operation`, if any.
 std::optional<Error> injected_failure(std::string_view operation);
 
-// Ends the loop when it should end (exit asked, or no window left after one
-// was destroyed): the facilities see Exit once.
+// Ends the loop when exit was asked (by the app, or by the last window's
+// going): the facilities see Exit once.
 void end_loop_if_due(App& app);
-
-class Session;
-
-// The build of `start` and `Builder::run`, up to the set-up hook.
-Result<std::unique_ptr<Session>> build_session(Builder&& builder, context::AppContext&& context);
-// Marks a session whose set-up failed: its loop never ran.
-void abandon(Session& session);
-// The loop is ready: facilities see Ready.
-void loop_ready(Session& session);
 
 // The expression through which headless pages post page-bridge messages.
 inline constexpr std::string_view POST_FUNCTION = "window.__WEBSHELL_HEADLESS_POST__";

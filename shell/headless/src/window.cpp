@@ -293,41 +293,37 @@ Result<void> Window::close() const {
   if (auto ok = begin(*impl_, "close"); !ok)
     return ok;
   App app(*impl_->core);
-  detail::notify_window_event(app, *this, window_event::CloseRequested{});
-  return destroy();
+  return detail::close_window(app, *this);
 }
 
 Result<void> Window::destroy() const {
   if (auto ok = begin(*impl_, "destroy"); !ok)
     return ok;
   App app(*impl_->core);
-  auto& windows = app.core().backend->windows;
-  std::erase(windows, impl_);
-  detail::notify_window_event(app, *this, window_event::Destroyed{});
+  detail::window_destroyed(app, *this);
   impl_->core = nullptr;
-  if (windows.empty())
-    app.exit();
   return {};
 }
 
-Result<Window> WindowBuilder::build() {
-  auto& core = app_->core();
+}  // namespace korvane::shell
+
+namespace korvane::shell::detail {
+
+Result<std::shared_ptr<WindowImpl>> create_window_impl(App& app, const WindowConfig& config) {
   if (auto error = headless::injected_failure("build_window"))
     return std::unexpected(*error);
-  if (app_->get_window(config_.label)) {
-    return fail(fmt::format("a window labelled `{}` already exists", config_.label));
-  }
+  auto& core = app.core();
   auto impl = std::make_shared<WindowImpl>();
   impl->core = &core;
-  impl->config = config_;
-  impl->title = config_.title;
-  impl->visible = config_.visible;
-  impl->decorated = config_.decorated;
-  impl->resizable = config_.resizable;
-  if (const auto* remote = std::get_if<RemoteUrl>(&config_.url)) {
+  impl->config = config;
+  impl->title = config.title;
+  impl->visible = config.visible;
+  impl->decorated = config.decorated;
+  impl->resizable = config.resizable;
+  if (const auto* remote = std::get_if<RemoteUrl>(&config.url)) {
     impl->url = remote->url;
   } else {
-    auto local = platform::parse_url(std::get<AppUrl>(config_.url).path, LOCAL_PAGE_ADDRESS);
+    auto local = platform::parse_url(std::get<AppUrl>(config.url).path, LOCAL_PAGE_ADDRESS);
     if (!local)
       return fail(fmt::format("not a page address: {}", local.error().message));
     impl->url = std::move(*local);
@@ -338,11 +334,11 @@ Result<Window> WindowBuilder::build() {
     return PhysicalSize{static_cast<std::uint32_t>(std::lround(size.width * impl->scale_factor)),
                         static_cast<std::uint32_t>(std::lround(size.height * impl->scale_factor))};
   };
-  if (config_.min_inner_size)
-    impl->min_size = physical(*config_.min_inner_size);
-  impl->size = clamp_to_min(*impl, physical(config_.inner_size));
-  if (config_.position) {
-    impl->position = *config_.position;
+  if (config.min_inner_size)
+    impl->min_size = physical(*config.min_inner_size);
+  impl->size = clamp_to_min(*impl, physical(config.inner_size));
+  if (config.position) {
+    impl->position = *config.position;
   } else if (!all.empty()) {
     const auto& m = all.front();
     impl->position = {m.position.x + (static_cast<std::int32_t>(m.size.width) -
@@ -353,13 +349,14 @@ Result<Window> WindowBuilder::build() {
                                          2};
   }
   impl->document_start_scripts =
-      detail::document_start_scripts(core, config_, headless::POST_FUNCTION);
-  if (config_.theme)
-    core.backend->theme = *config_.theme;
-  core.backend->windows.push_back(impl);
-  Window window(impl);
-  detail::notify_window_ready(*app_, window);
-  return window;
+      detail::document_start_scripts(core, config, headless::POST_FUNCTION);
+  if (config.theme)
+    core.backend->theme = *config.theme;
+  return impl;
 }
 
-}  // namespace korvane::shell
+// A headless window has nothing to load and is as visible as it was built.
+void load_window_impl(WindowImpl&) {}
+void present_window_impl(WindowImpl&) {}
+
+}  // namespace korvane::shell::detail

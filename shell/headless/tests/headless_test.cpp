@@ -113,6 +113,32 @@ TEST(HeadlessBackend, ExitReachesFacilitiesOnceWhenTheLastWindowCloses) {
                                       "second close requested", "second destroyed", "exit"}));
 }
 
+TEST(HeadlessBackend, AWindowDestroyedWhileItsCloseIsReportedIsNotDestroyedAgain) {
+  Recorder recorder;
+  Builder builder;
+  Facility closer;
+  closer.name = "closer";
+  closer.window_event = [](App&, const Window& w, const WindowEvent& event) {
+    if (std::holds_alternative<window_event::CloseRequested>(event)) {
+      EXPECT_TRUE(w.destroy());
+    }
+  };
+  builder.facility(recorder.facility()).facility(closer);
+  auto session = headless::start(std::move(builder), context::run_context_build());
+  ASSERT_TRUE(session.has_value());
+  auto first = open_window((*session)->app(), "first");
+  auto second = open_window((*session)->app(), "second");
+  recorder.lines.clear();
+
+  EXPECT_TRUE(first.close());
+  headless::request_close(second);
+  EXPECT_FALSE((*session)->running());
+  EXPECT_EQ(recorder.lines,
+            (std::vector<std::string>{"first close requested", "first destroyed",
+                                      "second close requested", "second destroyed", "exit"}));
+  EXPECT_EQ(headless::call_log(first), (std::vector<std::string>{"close", "destroy"}));
+}
+
 TEST(HeadlessBackend, MaximizeAndFullscreenFillTheMonitorAndGiveTheOldRectangleBack) {
   const ScopedMonitors monitors({Monitor{"primary", {0, 0}, {1920, 1080}, 2.0},
                                  Monitor{"left", {-1000, 0}, {1000, 800}, 1.0}});
