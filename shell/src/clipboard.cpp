@@ -1,9 +1,11 @@
 #include "shell/clipboard.h"
 
+#include "bridge/scripts.h"
+
 namespace korvane::shell::clipboard {
 
 Facility facility() {
-  Facility f{.name = "clipboard-manager"};
+  Facility f{.name = "clipboard-manager", .bridge_script = bridge::clipboard_script};
   f.commands["write_text"] = [](const Invocation& call) -> Result<nlohmann::json> {
     if (auto done = write_text(call.app, call.args.at("text").get<std::string>()); !done) {
       return std::unexpected(done.error());

@@ -143,7 +143,7 @@ test("a failing bridge call ends in one console message and changes nothing", as
 });
 
 test("through the shell's page bridge, the calls name the window and the refusal reaches the console", async () => {
-  const coreScript = fs.readFileSync(path.join(__dirname, "..", "..", "shell", "bridge", "core.js"), "utf8");
+  const coreScript = fs.readFileSync(path.join(__dirname, "..", "..", "bridge", "core.js"), "utf8");
   const calls = [];
   let reply = (cmd) => ({ ok: true, value: cmd === "plugin:window|is_fullscreen" ? false : null });
   const page = openPage(FULLSCREEN_SCRIPT, {

@@ -8,9 +8,11 @@
 #include <algorithm>
 #include <vector>
 
+#include "bridge/scripts.h"
 #include "context/app_context.h"
 #include "printers.h"
 #include "shell/builder.h"
+#include "shell/clipboard.h"
 #include "shell/headless.h"
 #include "temp_dir.h"
 #include "window_state/state_file.h"
@@ -441,6 +443,24 @@ TEST_F(WindowStateFacility, Commands) {
   ASSERT_EQ(command("save_window_state", {{"flags", 1}}), nlohmann::json(nullptr));
   EXPECT_EQ(written_states().at("main"),
             (WindowState{800, 600, 0, 0, 0, 0, false, true, true, false}));
+}
+
+// Without the context's page-bridge scripts, a page gets the shell's core
+// script and then each facility's own, in the order of registration.
+TEST_F(WindowStateFacility, BringsItsOwnPageScript) {
+  auto context = context::run_context_build();
+  context.bridge_scripts.reset();
+  shell::Builder builder;
+  builder.facility(facility(settings_)).facility(shell::clipboard::facility());
+  auto session = headless::start(std::move(builder), std::move(context));
+  ASSERT_TRUE(session.has_value()) << session.error().text();
+  const auto window = shell::WindowBuilder((*session)->app(), "main", shell::AppUrl{}).build();
+  ASSERT_TRUE(window.has_value()) << window.error().text();
+  const auto scripts = headless::document_start_scripts(*window);
+  ASSERT_EQ(scripts.size(), 4u);
+  EXPECT_EQ(scripts[1].text, bridge::core_script);
+  EXPECT_EQ(scripts[2].text, bridge::window_state_script);
+  EXPECT_EQ(scripts[3].text, bridge::clipboard_script);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // Facilities: named extensions of the shell (the window-state facility, the
-// clipboard facility). A facility is a plain record of optional hooks and a
-// table of page-bridge commands; the shell keeps facilities in registration
-// order and calls each hook in that order, on the main thread (shell/app.h):
+// clipboard facility). A facility is a plain record of optional hooks, a
+// table of page-bridge commands and its page script; the shell keeps
+// facilities in registration order and calls each hook in that order, on the
+// main thread (shell/app.h):
 //
 //   setup         once, when the application is built, before any window
 //   window_ready  for every window the shell creates, right after creation
@@ -9,6 +10,8 @@
 //   run_event     Ready once the loop runs; Exit once when the loop has ended
 //   commands      page-bridge commands "plugin:<name>|<command>", run when the
 //                 access check lets the call through
+//   bridge_script the facility's own page script, which adds its module to
+//                 the global page-bridge object
 //
 //   shell::Facility f{.name = "window-state"};
 //   f.run_event = [](shell::App& app, const shell::RunEvent& e) { ... };
@@ -77,9 +80,9 @@ struct Facility {
   std::function<void(App&, const Window&, const WindowEvent&)> window_event{};
   std::function<void(App&, RunEvent)> run_event{};
   CommandTable commands{};
-  // The facility's page script. With the global page bridge switched on, the
-  // shell injects the context's bridge scripts when the context carries
-  // them, and otherwise its core script followed by these.
+  // With the global page bridge switched on, pages get the context's bridge
+  // scripts when the context carries them, and otherwise the shell's core
+  // script followed by each facility's own, in registration order.
   std::optional<std::string_view> bridge_script{};
 };
 

@@ -1,5 +1,7 @@
-// The three page-bridge scripts, in the order they go into a page: the core
-// script defines window.__WEBSHELL__, the other two add their modules to it.
+// The page-bridge scripts, compiled in. In the order they go into a page:
+// the shell's core script defines window.__WEBSHELL__, then the clipboard
+// and window-state facilities' scripts, which each facility brings as its
+// `bridge_script`, add their modules to it. The context carries these three.
 #pragma once
 
 #include <string_view>
