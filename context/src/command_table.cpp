@@ -136,67 +136,100 @@ void append_block(std::vector<CommandGrant>& grants, const BlockPatterns& patter
   grants.push_back(CommandGrant{
       .scope = std::nullopt, .windows = patterns.windows, .webviews = {}, .origin = LocalOrigin{}});
   for (std::size_t i = 0; i < REMOTE_ORIGIN_PATTERNS.size(); ++i) {
-    grants.push_back(CommandGrant{
-        .scope = std::nullopt,
-        .windows = patterns.windows,
-        .webviews = {},
-        .origin = RemoteOrigin{std::string(REMOTE_ORIGIN_PATTERNS[i]), patterns.origins[i]}});
+    grants.push_back(
+        CommandGrant{.scope = std::nullopt,
+                     .windows = patterns.windows,
+                     .webviews = {},
+                     .origin = RemoteOrigin{REMOTE_ORIGIN_PATTERNS[i], patterns.origins[i]}});
   }
 }
 
-// Matches the origins of one key's grants against one call: the calling
-// frame's address is parsed once for all of them (an address that does not
-// parse matches no remote origin), and since the grants share a few compiled
-// patterns, each pattern's answer is kept for the others.
-class OriginCheck {
- public:
-  explicit OriginCheck(const CallSite& call)
-      : local_(call.local),
-        parsed_(local_ || call.parsed_address != nullptr ? std::unexpected(platform::UrlError{})
-                                                         : platform::parse_url(call.address)),
-        address_(parsed_ ? &*parsed_ : call.parsed_address) {}
-  OriginCheck(const OriginCheck&) = delete;
-  OriginCheck& operator=(const OriginCheck&) = delete;
+// What a grant's answer to a call depends on: its origin and the label
+// pattern lists it shares with other grants.
+struct GrantPatterns {
+  bool local;
+  const platform::UrlPattern* origin;
+  const platform::GlobPattern* windows;
+  const platform::GlobPattern* webviews;
+  bool operator==(const GrantPatterns&) const = default;
+};
 
-  bool matches(const CallOrigin& origin) {
-    if (std::holds_alternative<LocalOrigin>(origin)) {
-      return local_;
-    }
-    const auto& remote = std::get<RemoteOrigin>(origin);
-    if (local_ || address_ == nullptr || remote.pattern == nullptr) {
-      return false;
-    }
-    const platform::UrlPattern* pattern = remote.pattern.get();
-    for (std::size_t i = 0; i < known_; ++i) {
-      if (answers_[i].first == pattern) {
-        return answers_[i].second;
+// Judges the grants of one key against one call. The calling frame's
+// address is parsed once for all of them (an address that does not parse
+// matches no remote origin). The grants share a few compiled origin and label
+// patterns, so a grant whose patterns are all those of one judged before gets
+// that one's answer.
+class CallCheck {
+ public:
+  explicit CallCheck(const CallSite& call)
+      : call_(call),
+        parsed_(call.local || call.parsed_address != nullptr ? std::unexpected(platform::UrlError{})
+                                                             : platform::parse_url(call.address)),
+        address_(parsed_ ? &*parsed_ : call.parsed_address) {}
+  CallCheck(const CallCheck&) = delete;
+  CallCheck& operator=(const CallCheck&) = delete;
+
+  bool admits(const CommandGrant& grant) {
+    const GrantPatterns patterns{.local = std::holds_alternative<LocalOrigin>(grant.origin),
+                                 .origin = origin_pattern(grant.origin),
+                                 .windows = grant.windows.begin(),
+                                 .webviews = grant.webviews.begin()};
+    // Blocks of grants repeat the same patterns in the same order, so the
+    // search starts after the last answer found.
+    for (std::size_t n = 0; n < known_; ++n) {
+      std::size_t i = next_ + n;
+      if (i >= known_) {
+        i -= known_;
+      }
+      if (judged_[i].patterns == patterns) {
+        next_ = i + 1 < known_ ? i + 1 : 0;
+        return judged_[i].answer;
       }
     }
-    const bool answer = pattern->test(*address_);
-    if (known_ < answers_.size()) {
-      answers_[known_++] = {pattern, answer};
+    const bool answer =
+        origin_matches(patterns) && (any_matches(grant.webviews, call_.webview_label) ||
+                                     any_matches(grant.windows, call_.window_label));
+    if (known_ < judged_.size()) {
+      judged_[known_++] = {patterns, answer};
+      next_ = 0;
     }
     return answer;
   }
 
  private:
-  bool local_;
+  struct Judged {
+    GrantPatterns patterns;
+    bool answer;
+  };
+
+  static const platform::UrlPattern* origin_pattern(const CallOrigin& origin) {
+    const auto* remote = std::get_if<RemoteOrigin>(&origin);
+    return remote != nullptr ? remote->pattern.get() : nullptr;
+  }
+
+  static bool any_matches(const LabelPatterns& patterns, std::string_view label) {
+    return std::ranges::any_of(patterns, [&](const platform::GlobPattern& pattern) {
+      return platform::glob_matches(pattern, label);
+    });
+  }
+
+  bool origin_matches(const GrantPatterns& patterns) const {
+    if (patterns.local) {
+      return call_.local;
+    }
+    return !call_.local && address_ != nullptr && patterns.origin != nullptr &&
+           patterns.origin->test(*address_);
+  }
+
+  const CallSite& call_;
   std::expected<platform::Url, platform::UrlError> parsed_;
   const platform::Url* address_;
-  std::array<std::pair<const platform::UrlPattern*, bool>, 8> answers_{};
+  // One block's worth (the local origin and each remote one); the first
+  // `known_` are set.
+  std::array<Judged, BLOCK_SIZE> judged_;
   std::size_t known_ = 0;
+  std::size_t next_ = 0;
 };
-
-bool any_matches(const LabelPatterns& patterns, std::string_view label) {
-  return std::ranges::any_of(patterns, [&](const platform::GlobPattern& pattern) {
-    return platform::glob_matches(pattern, label);
-  });
-}
-
-bool grant_matches(const CommandGrant& grant, const CallSite& call, OriginCheck& origins) {
-  return origins.matches(grant.origin) && (any_matches(grant.webviews, call.webview_label) ||
-                                           any_matches(grant.windows, call.window_label));
-}
 
 }  // namespace
 
@@ -232,8 +265,8 @@ AllowedCommandTable build_allowed_command_table(const PermissionManifests& manif
 }
 
 bool grant_matches(const CommandGrant& grant, const CallSite& call) {
-  OriginCheck origins(call);
-  return grant_matches(grant, call, origins);
+  CallCheck check(call);
+  return check.admits(grant);
 }
 
 std::vector<CommandGrant> matching_grants(const AllowedCommandTable& table, std::string_view key,
@@ -243,15 +276,15 @@ std::vector<CommandGrant> matching_grants(const AllowedCommandTable& table, std:
   if (entry == table.end()) {
     return kept;
   }
-  OriginCheck origins(call);
-  const auto matches = [&](const CommandGrant& grant) {
-    return grant_matches(grant, call, origins);
-  };
-  // Counted first, so that the copies go into a list of their number.
-  kept.reserve(static_cast<std::size_t>(std::ranges::count_if(entry->second, matches)));
-  for (const CommandGrant& grant : entry->second) {
-    if (matches(grant)) {
-      kept.push_back(grant);
+  CallCheck check(call);
+  const auto& grants = entry->second;
+  for (auto grant = grants.begin(); grant != grants.end(); ++grant) {
+    if (check.admits(*grant)) {
+      // Room for every grant left, rather than a list that grows as it fills.
+      if (kept.empty()) {
+        kept.reserve(static_cast<std::size_t>(grants.end() - grant));
+      }
+      kept.push_back(*grant);
     }
   }
   return kept;

@@ -7,6 +7,7 @@
 
 #include "built_context.h"
 #include "context/authority.h"
+#include "platform/glob.h"
 #include "platform/urlpattern.h"
 
 namespace korvane::context {
@@ -109,7 +110,7 @@ TEST(GrantMatching, RemoteEntriesOfAnOriginShareOneCompiledPattern) {
         ASSERT_NE(remote->pattern, nullptr) << key;
         EXPECT_EQ(remote->pattern->text(), remote->text) << key;
         EXPECT_EQ(remote->pattern.use_count(), 148) << key;
-        patterns[remote->text].insert(remote->pattern.get());
+        patterns[std::string(remote->text)].insert(remote->pattern.get());
       }
     }
   }
@@ -117,6 +118,57 @@ TEST(GrantMatching, RemoteEntriesOfAnOriginShareOneCompiledPattern) {
   for (const auto& [text, compiled] : patterns) {
     EXPECT_EQ(compiled.size(), 1u) << text;
   }
+}
+
+LabelPatterns labels(std::initializer_list<std::string_view> texts) {
+  std::vector<platform::GlobPattern> patterns;
+  for (const std::string_view text : texts) {
+    patterns.push_back(*platform::compile_glob(text));
+  }
+  return LabelPatterns(std::move(patterns));
+}
+
+// Grants that share an origin pattern but not their label patterns, or the
+// other way round, each get their own answer, in blocks of any length.
+TEST(GrantMatching, GrantsSharingSomePatternsAreJudgedEachOnTheirOwn) {
+  const auto site = *platform::compile_url_pattern("https://www.example.com/*");
+  const auto other = *platform::compile_url_pattern("https://other.example.com/*");
+  const LabelPatterns main = labels({"main"});
+  const LabelPatterns settings = labels({"settings"});
+  const LabelPatterns view = labels({"view"});
+  const RemoteOrigin from_site{"https://www.example.com/*", site};
+  const RemoteOrigin from_other{"https://other.example.com/*", other};
+  const std::vector<CommandGrant> block = {
+      {.scope = 1, .windows = main, .webviews = {}, .origin = from_site},
+      {.scope = 2, .windows = settings, .webviews = {}, .origin = from_site},
+      {.scope = 3, .windows = {}, .webviews = view, .origin = from_site},
+      {.scope = 4, .windows = main, .webviews = {}, .origin = from_other},
+      {.scope = 5, .windows = main, .webviews = {}, .origin = LocalOrigin{}},
+      {.scope = 6, .windows = {}, .webviews = {}, .origin = RemoteOrigin{"", nullptr}},
+  };
+  AllowedCommandTable table;
+  auto& grants = table["plugin:x|y"];
+  for (int round = 0; round < 3; ++round) {
+    grants.insert(grants.end(), block.begin(), block.end());
+  }
+  grants.insert(grants.end(), block.rbegin(), block.rend());
+
+  const auto scopes = [&](const CallSite& call) {
+    std::multiset<std::uint64_t> kept;
+    for (const CommandGrant& grant : matching_grants(table, "plugin:x|y", call)) {
+      kept.insert(*grant.scope);
+    }
+    return kept;
+  };
+  CallSite in_settings = remote("https://www.example.com/a", "settings");
+  in_settings.webview_label = "view";
+  EXPECT_EQ(scopes(remote("https://www.example.com/a", "main")),
+            (std::multiset<std::uint64_t>{1, 1, 1, 1}));
+  EXPECT_EQ(scopes(in_settings), (std::multiset<std::uint64_t>{2, 2, 2, 2, 3, 3, 3, 3}));
+  EXPECT_EQ(scopes(remote("https://other.example.com/", "main")),
+            (std::multiset<std::uint64_t>{4, 4, 4, 4}));
+  EXPECT_EQ(scopes(local("main")), (std::multiset<std::uint64_t>{5, 5, 5, 5}));
+  EXPECT_TRUE(scopes(local("settings")).empty());
 }
 
 TEST(GrantMatching, TheLocalPageInMainReachesEveryKey) {

@@ -36,9 +36,9 @@ namespace korvane::context {
 struct LocalOrigin {};
 
 // The calling page's address must match `pattern`. Copies share the compiled
-// pattern.
+// pattern; `text`, the pattern as written, is compiled-in data.
 struct RemoteOrigin {
-  std::string text;
+  std::string_view text;
   std::shared_ptr<const platform::UrlPattern> pattern;
 };
 
