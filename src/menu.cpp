@@ -21,7 +21,7 @@ std::optional<std::string> accelerator_of(const MenuRow& row) {
   return std::string(row.accelerator);
 }
 
-shell::Result<shell::MenuEntry> build_item(shell::App& app, const MenuRow& row) {
+[[nodiscard]] shell::Result<shell::MenuEntry> build_item(shell::App& app, const MenuRow& row) {
   if (row.kind == RowKind::CheckItem) {
     return shell::check_menu_item(app, std::string(row.id), std::string(row.label), true, false,
                                   accelerator_of(row));
@@ -32,7 +32,7 @@ shell::Result<shell::MenuEntry> build_item(shell::App& app, const MenuRow& row) 
 
 // A submenu is made in three rounds: its items in order, then its nested
 // submenus, then the assembly, which makes the separators where they stand.
-shell::Result<shell::Submenu> build_submenu(shell::App& app, const MenuRow& menu) {
+[[nodiscard]] shell::Result<shell::Submenu> build_submenu(shell::App& app, const MenuRow& menu) {
   std::vector<std::optional<shell::MenuEntry>> made(menu.entries.size());
   for (std::size_t i = 0; i < menu.entries.size(); ++i) {
     const MenuRow& row = menu.entries[i];

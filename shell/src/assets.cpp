@@ -40,7 +40,7 @@ std::string_view mime_type_of(std::string_view key) {
   return "application/octet-stream";
 }
 
-Result<std::uint64_t> random_nonce() {
+[[nodiscard]] Result<std::uint64_t> random_nonce() {
   std::uint64_t value = 0;
   if (!detail::fill_random(std::as_writable_bytes(std::span(&value, 1)))) {
     return fail("could not obtain random bytes for a nonce");
@@ -50,8 +50,8 @@ Result<std::uint64_t> random_nonce() {
 
 // Replaces every occurrence of `placeholder` by a fresh nonce; returns the
 // nonces in order.
-Result<std::vector<std::uint64_t>> replace_placeholders(std::string& body,
-                                                        std::string_view placeholder) {
+[[nodiscard]] Result<std::vector<std::uint64_t>> replace_placeholders(
+    std::string& body, std::string_view placeholder) {
   std::vector<std::uint64_t> nonces;
   std::size_t at = 0;
   while ((at = body.find(placeholder, at)) != std::string::npos) {

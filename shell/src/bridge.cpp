@@ -46,7 +46,8 @@ struct Admitted {
 // Every check of a call that needs none of its arguments: the key, the
 // caller's access, then the module, the command and the window. The error
 // is the reply, or none for a wrong key.
-std::expected<Admitted, std::optional<BridgeReply>> admit(App& app, const BridgeRequest& request) {
+[[nodiscard]] std::expected<Admitted, std::optional<BridgeReply>> admit(
+    App& app, const BridgeRequest& request) {
   if (!accepts_bridge_key(app, request.key))
     return std::unexpected(std::nullopt);
   auto& core = app.core();
@@ -108,7 +109,8 @@ BridgeReply dispatch(App& app, const BridgeRequest& request, const Admitted& adm
 
 // Parses JSON text whose containers nest at most `max_levels` deep; deeper
 // ones are not built. Nothing when the text is not JSON.
-Result<std::optional<nlohmann::json>> parse_nested(std::string_view text, int max_levels) {
+[[nodiscard]] Result<std::optional<nlohmann::json>> parse_nested(std::string_view text,
+                                                                 int max_levels) {
   if (text.size() > MAX_BRIDGE_ARGS_BYTES)
     return std::unexpected(args_too_large(text.size()));
   bool too_deep = false;

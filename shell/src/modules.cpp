@@ -16,7 +16,7 @@ constexpr std::string_view SHELL_VERSION = "0.1.0";
 // The window a window command acts on: the caller's own. The access check
 // judged the call by the caller's window, so a "label" naming another window
 // is refused rather than followed.
-Result<Window> target_window(const Invocation& call) {
+[[nodiscard]] Result<Window> target_window(const Invocation& call) {
   const auto label = call.args.find("label");
   if (label == call.args.end() || label->is_null() ||
       label->get<std::string>() == call.window.label()) {

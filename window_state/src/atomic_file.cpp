@@ -24,7 +24,8 @@ std::string error_text(std::string_view what, int err) {
 
 // The file that `path` names once every symbolic link on it is followed, so
 // that a link is written through rather than replaced by a regular file.
-std::expected<std::filesystem::path, std::string> final_target(std::filesystem::path path) {
+[[nodiscard]] std::expected<std::filesystem::path, std::string> final_target(
+    std::filesystem::path path) {
   for (int hop = 0; hop < MAX_LINK_HOPS; ++hop) {
     std::error_code error;
     if (!std::filesystem::is_symlink(std::filesystem::symlink_status(path, error))) {
@@ -51,7 +52,8 @@ bool names_file(const std::filesystem::path& name, const struct stat& file) {
 // temporary name, so a save cut short leaves one file that the next save
 // takes over. A save of another process that holds the lock is not waited
 // for: this save fails instead.
-std::expected<UniqueFd, std::string> open_temporary(const std::filesystem::path& temp) {
+[[nodiscard]] std::expected<UniqueFd, std::string> open_temporary(
+    const std::filesystem::path& temp) {
   for (int attempt = 0; attempt < MAX_OPEN_ATTEMPTS; ++attempt) {
     UniqueFd fd(::open(temp.c_str(),
                        O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666));

@@ -39,8 +39,9 @@ void on_window_ready(FacilityState& state, const shell::Window& window) {
 }
 
 // The `flags` argument of a command, or the facility's flags without one.
-shell::Result<StateFlags> flags_argument(const FacilityState& state, const nlohmann::json& args,
-                                         std::string_view command) {
+[[nodiscard]] shell::Result<StateFlags> flags_argument(const FacilityState& state,
+                                                       const nlohmann::json& args,
+                                                       std::string_view command) {
   const auto flags = args.find("flags");
   if (flags == args.end() || flags->is_null()) {
     return state.settings.state_flags;

@@ -8,14 +8,15 @@
 namespace korvane::window_state {
 namespace {
 
-shell::Result<void> show_and_focus(const shell::Window& window) {
+[[nodiscard]] shell::Result<void> show_and_focus(const shell::Window& window) {
   if (auto shown = window.show(); !shown) {
     return shown;
   }
   return window.set_focus();
 }
 
-shell::Result<void> apply(const WindowState& saved, const shell::Window& window, StateFlags flags) {
+[[nodiscard]] shell::Result<void> apply(const WindowState& saved, const shell::Window& window,
+                                        StateFlags flags) {
   if (contains_any(flags, StateFlags::DECORATIONS)) {
     if (auto done = window.set_decorations(saved.decorated); !done) {
       return done;
@@ -60,7 +61,7 @@ shell::Result<void> apply(const WindowState& saved, const shell::Window& window,
 }
 
 // The window's state as it is now; `prev_x` and `prev_y` stay 0.
-shell::Result<WindowState> record(const shell::Window& window, StateFlags flags) {
+[[nodiscard]] shell::Result<WindowState> record(const shell::Window& window, StateFlags flags) {
   WindowState state;
   if (contains_any(flags, StateFlags::SIZE)) {
     const auto size = window.inner_size();

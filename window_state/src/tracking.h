@@ -27,13 +27,14 @@ struct BooleanAspect {
 };
 
 // Reads each aspect of `aspects` that `flags` select into `entry`, in order.
-shell::Result<void> read_aspects(const shell::Window& window, StateFlags flags,
-                                 std::span<const BooleanAspect> aspects, WindowState& entry);
+[[nodiscard]] shell::Result<void> read_aspects(const shell::Window& window, StateFlags flags,
+                                               std::span<const BooleanAspect> aspects,
+                                               WindowState& entry);
 
 // Stores the aspects of `window` that `flags` select into `entry`. The
 // first failing query ends the update; what was stored before it stays.
-shell::Result<void> update_from_window(WindowState& entry, const shell::Window& window,
-                                       StateFlags flags);
+[[nodiscard]] shell::Result<void> update_from_window(WindowState& entry,
+                                                     const shell::Window& window, StateFlags flags);
 
 // Close requests, moves and resizes of a tracked window.
 void on_window_event(FacilityState& state, const shell::Window& window,

@@ -85,7 +85,8 @@ class WindowStateFacility : public ::testing::Test {
     EXPECT_FALSE(session_->running());
   }
 
-  shell::Result<nlohmann::json> command(const std::string& name, nlohmann::json args) {
+  [[nodiscard]] shell::Result<nlohmann::json> command(const std::string& name,
+                                                      nlohmann::json args) {
     const std::vector<context::CommandGrant> grants;
     const shell::Invocation call{session_->app(), *main_, "main", name, args, grants};
     return facility_.commands.at(name)(call);

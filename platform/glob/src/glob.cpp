@@ -17,9 +17,10 @@ std::unexpected<GlobError> fail(std::string_view text, std::string_view why, std
 }
 
 // Reads the class whose '[' is at `open`; `pos` ends up after its ']'.
-std::expected<glob_token::Class, GlobError> read_class(std::string_view text,
-                                                       const std::u32string& chars,
-                                                       std::size_t open, std::size_t& pos) {
+[[nodiscard]] std::expected<glob_token::Class, GlobError> read_class(std::string_view text,
+                                                                     const std::u32string& chars,
+                                                                     std::size_t open,
+                                                                     std::size_t& pos) {
   glob_token::Class result{false, {}};
   pos = open + 1;
   if (pos < chars.size() && (chars[pos] == U'!' || chars[pos] == U'^')) {

@@ -36,7 +36,7 @@ class Reader {
     return std::unexpected(SemverError{fmt::format("invalid version \"{}\": {}", text_, why)});
   }
 
-  std::expected<std::uint64_t, SemverError> number(std::string_view name) {
+  [[nodiscard]] std::expected<std::uint64_t, SemverError> number(std::string_view name) {
     const std::size_t start = pos_;
     std::uint64_t value = 0;
     constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
@@ -57,7 +57,7 @@ class Reader {
     return value;
   }
 
-  std::expected<void, SemverError> full_stop_after(std::string_view name) {
+  [[nodiscard]] std::expected<void, SemverError> full_stop_after(std::string_view name) {
     if (at_end() || peek() != '.') {
       return fail(fmt::format("expected '.' after the {} number", name));
     }
@@ -66,9 +66,8 @@ class Reader {
   }
 
   // Dot-separated identifiers up to the end, or up to '+' when `stop_at_plus`.
-  std::expected<std::vector<std::string>, SemverError> identifiers(std::string_view name,
-                                                                   bool numeric_leading_zero_ok,
-                                                                   bool stop_at_plus) {
+  [[nodiscard]] std::expected<std::vector<std::string>, SemverError> identifiers(
+      std::string_view name, bool numeric_leading_zero_ok, bool stop_at_plus) {
     std::vector<std::string> result;
     while (true) {
       const std::size_t start = pos_;

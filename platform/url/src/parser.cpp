@@ -71,7 +71,7 @@ class Parser {
         override_(state_override),
         state_(state_override.value_or(State::scheme_start)) {}
 
-  std::expected<void, UrlError> run() {
+  [[nodiscard]] std::expected<void, UrlError> run() {
     while (true) {
       switch (step()) {
         case Flow::next:
@@ -674,7 +674,8 @@ std::u32string prepare_input(std::string_view text, bool trim) {
   return out;
 }
 
-std::expected<Url, UrlError> parse_record(std::string_view input, const UrlRecord* base) {
+[[nodiscard]] std::expected<Url, UrlError> parse_record(std::string_view input,
+                                                        const UrlRecord* base) {
   if (base == nullptr) {
     if (auto quick = detail::parse_common_form(input)) {
       return std::expected<Url, UrlError>(std::in_place, std::move(*quick));

@@ -32,9 +32,8 @@ struct CompiledComponent {
   bool matches(std::string_view text) const;
 };
 
-std::expected<CompiledComponent, std::string> compile_component(std::string_view input,
-                                                                EncodingCallback encode,
-                                                                const PatternOptions& options);
+[[nodiscard]] std::expected<CompiledComponent, std::string> compile_component(
+    std::string_view input, EncodingCallback encode, const PatternOptions& options);
 
 // True when the compiled protocol component matches one of the special
 // schemes (ftp, file, http, https, ws, wss).

@@ -29,7 +29,7 @@ class ConstructorStringParser {
   ConstructorStringParser(std::u32string input, std::vector<Token> tokens)
       : input_(std::move(input)), tokens_(std::move(tokens)) {}
 
-  std::expected<UrlPatternInit, std::string> run() {
+  [[nodiscard]] std::expected<UrlPatternInit, std::string> run() {
     while (token_index_ < tokens_.size()) {
       token_increment_ = 1;
       if (tokens_[token_index_].type == TokenType::end) {
@@ -76,7 +76,7 @@ class ConstructorStringParser {
   }
 
  private:
-  std::expected<void, std::string> step() {
+  [[nodiscard]] std::expected<void, std::string> step() {
     switch (state_) {
       case State::init:
         if (is_non_special_pattern_char(token_index_, U":"))
@@ -270,7 +270,7 @@ class ConstructorStringParser {
     return utf8::encode(std::u32string_view(input_).substr(start, end - start));
   }
 
-  std::expected<bool, std::string> protocol_matches_a_special_scheme() const {
+  [[nodiscard]] std::expected<bool, std::string> protocol_matches_a_special_scheme() const {
     auto protocol =
         compile_component(make_component_string(), canonicalize_protocol, kDefaultOptions);
     if (!protocol)

@@ -91,7 +91,7 @@ class PatternParser {
         encode_(encode),
         segment_wildcard_(segment_wildcard_regexp(options)) {}
 
-  std::expected<std::vector<Part>, std::string> run() {
+  [[nodiscard]] std::expected<std::vector<Part>, std::string> run() {
     while (index_ < tokens_.size()) {
       const Token* char_token = try_consume(TokenType::character);
       const Token* name_token = try_consume(TokenType::name);

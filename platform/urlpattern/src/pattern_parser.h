@@ -35,9 +35,8 @@ inline constexpr PatternOptions kPathnameOptions{'/', '/'};
 // Validates and canonicalises a piece of fixed text of a component.
 using EncodingCallback = std::expected<std::string, std::string> (*)(std::string_view);
 
-std::expected<std::vector<Part>, std::string> parse_pattern_string(std::string_view input,
-                                                                   const PatternOptions& options,
-                                                                   EncodingCallback encode);
+[[nodiscard]] std::expected<std::vector<Part>, std::string> parse_pattern_string(
+    std::string_view input, const PatternOptions& options, EncodingCallback encode);
 
 // The anchored expression that RE2 compiles for the parts, groups in order.
 std::string generate_regular_expression(const std::vector<Part>& parts,

@@ -15,7 +15,7 @@ class Tokenizer {
  public:
   Tokenizer(std::u32string_view input, TokenizePolicy policy) : input_(input), policy_(policy) {}
 
-  std::expected<std::vector<Token>, std::string> run() {
+  [[nodiscard]] std::expected<std::vector<Token>, std::string> run() {
     while (index_ < input_.size()) {
       seek_and_get_next(index_);
       switch (code_point_) {

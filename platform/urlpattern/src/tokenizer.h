@@ -33,7 +33,7 @@ struct Token {
 // with an end token.
 enum class TokenizePolicy { strict, lenient };
 
-std::expected<std::vector<Token>, std::string> tokenize(std::u32string_view input,
-                                                        TokenizePolicy policy);
+[[nodiscard]] std::expected<std::vector<Token>, std::string> tokenize(std::u32string_view input,
+                                                                      TokenizePolicy policy);
 
 }  // namespace korvane::platform::urlpattern

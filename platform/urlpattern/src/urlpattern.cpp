@@ -108,8 +108,8 @@ bool hostname_pattern_is_ipv6(std::string_view input) {
 }  // namespace
 
 struct UrlPatternBuilder {
-  static std::expected<UrlPatternPtr, UrlPatternError> build(std::string_view text,
-                                                             const UrlPatternOptions& options) {
+  [[nodiscard]] static std::expected<UrlPatternPtr, UrlPatternError> build(
+      std::string_view text, const UrlPatternOptions& options) {
     auto init = urlpattern::parse_constructor(text);
     if (!init)
       return invalid(text, init.error());

@@ -11,7 +11,7 @@ namespace korvane::shell::gtk {
 // The address to hand to the default web browser for a page's request of a
 // new window for `uri`, or why the request is refused: `uri` must be an
 // http or https URL, and the request must come from a user gesture.
-std::expected<std::string, std::string_view> browser_address_for(std::string_view uri,
-                                                                 bool user_gesture);
+[[nodiscard]] std::expected<std::string, std::string_view> browser_address_for(std::string_view uri,
+                                                                               bool user_gesture);
 
 }  // namespace korvane::shell::gtk

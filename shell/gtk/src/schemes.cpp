@@ -54,7 +54,7 @@ std::string header(WebKitURISchemeRequest* request, const char* name) {
 
 // The call's arguments, its JSON body. A body over the limit is read on
 // only to count its bytes, and never kept.
-Result<nlohmann::json> read_args(WebKitURISchemeRequest* request) {
+[[nodiscard]] Result<nlohmann::json> read_args(WebKitURISchemeRequest* request) {
   std::string body;
   std::size_t size = 0;
   GObjectPtr<GInputStream> stream(webkit_uri_scheme_request_get_http_body(request));

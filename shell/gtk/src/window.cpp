@@ -20,7 +20,7 @@ namespace {
 
 using detail::WindowImpl;
 
-Result<WindowImpl*> open(const std::shared_ptr<WindowImpl>& impl) {
+[[nodiscard]] Result<WindowImpl*> open(const std::shared_ptr<WindowImpl>& impl) {
   if (!impl || impl->window == nullptr) {
     return fail(fmt::format("window `{}` is closed", impl ? impl->config.label : std::string()));
   }

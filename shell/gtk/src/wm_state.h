@@ -17,6 +17,6 @@ bool has_wm_state(GdkWindow* window);
 // Whether the X window of `window` carries `state` (for example
 // "_NET_WM_STATE_ABOVE") in its `_NET_WM_STATE` property. A window that is
 // not mapped yet carries nothing.
-Result<bool> wm_state_has(GdkWindow* window, std::string_view state);
+[[nodiscard]] Result<bool> wm_state_has(GdkWindow* window, std::string_view state);
 
 }  // namespace korvane::shell::gtk

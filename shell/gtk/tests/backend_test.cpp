@@ -154,7 +154,8 @@ void run_steps(Steps* steps) {
 
 // Opens the window `main` on the shell's own page and runs the steps that
 // `make` gives for it in the event loop.
-Result<void> run_probe(App& app, const std::function<StepList(App&, const Window&)>& make) {
+[[nodiscard]] Result<void> run_probe(App& app,
+                                     const std::function<StepList(App&, const Window&)>& make) {
   auto window = WindowBuilder(app, "main", AppUrl{}).title("probe").build();
   if (!window)
     return std::unexpected(window.error());

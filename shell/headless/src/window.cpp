@@ -16,7 +16,7 @@ using detail::WindowImpl;
 
 // Every operation goes through here: it is logged, then fails when the
 // window is gone or a failure is injected for it.
-Result<void> begin(WindowImpl& w, std::string_view operation) {
+[[nodiscard]] Result<void> begin(WindowImpl& w, std::string_view operation) {
   w.calls.emplace_back(operation);
   if (!w.core)
     return fail(fmt::format("window `{}` is closed", w.config.label));
@@ -26,7 +26,7 @@ Result<void> begin(WindowImpl& w, std::string_view operation) {
 }
 
 template <typename T>
-Result<T> answer(WindowImpl& w, std::string_view operation, T value) {
+[[nodiscard]] Result<T> answer(WindowImpl& w, std::string_view operation, T value) {
   if (auto ok = begin(w, operation); !ok)
     return std::unexpected(ok.error());
   return value;
@@ -34,7 +34,8 @@ Result<T> answer(WindowImpl& w, std::string_view operation, T value) {
 
 // A plain setter: `field` takes `value` once `begin` lets the operation through.
 template <typename T, typename Value>
-Result<void> store(WindowImpl& w, std::string_view operation, T WindowImpl::*field, Value&& value) {
+[[nodiscard]] Result<void> store(WindowImpl& w, std::string_view operation, T WindowImpl::*field,
+                                 Value&& value) {
   if (auto ok = begin(w, operation); !ok)
     return ok;
   w.*field = std::forward<Value>(value);
@@ -86,7 +87,8 @@ std::optional<Monitor> monitor_of(const WindowImpl& w) {
   return all.front();
 }
 
-Result<void> fill_monitor(WindowImpl& w, std::optional<Rect>& saved, bool& flag, bool on) {
+[[nodiscard]] Result<void> fill_monitor(WindowImpl& w, std::optional<Rect>& saved, bool& flag,
+                                        bool on) {
   if (flag == on)
     return {};
   if (on) {

@@ -39,23 +39,23 @@ class App {
 
   // Installs the menu bar for the whole application and hands back the one
   // it replaces (the shell's default menu bar the first time).
-  Result<std::optional<MenuBar>> set_menu(MenuBar bar);
+  [[nodiscard]] Result<std::optional<MenuBar>> set_menu(MenuBar bar);
   // The installed menu bar, check marks as they are now.
   std::optional<MenuBar> menu() const;
 
-  Result<std::vector<Monitor>> available_monitors() const;
-  Result<std::optional<Monitor>> primary_monitor() const;
+  [[nodiscard]] Result<std::vector<Monitor>> available_monitors() const;
+  [[nodiscard]] Result<std::optional<Monitor>> primary_monitor() const;
 
   // Asks the event loop to end; the facilities then see RunEvent::Exit and
   // the process ends with status 0.
   void exit();
 
   // The per-user application-configuration directory: see shell/paths.h.
-  Result<std::filesystem::path> app_config_dir() const;
+  [[nodiscard]] Result<std::filesystem::path> app_config_dir() const;
 
   // The system clipboard, as plain text. Use it through the clipboard facility.
-  Result<void> write_clipboard_text(std::string_view text);
-  Result<std::string> read_clipboard_text() const;
+  [[nodiscard]] Result<void> write_clipboard_text(std::string_view text);
+  [[nodiscard]] Result<std::string> read_clipboard_text() const;
 
   const context::AppContext& context() const;
 

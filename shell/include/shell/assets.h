@@ -29,6 +29,7 @@ struct ServedAsset {
 };
 
 // Fails when not even the fallback page exists.
-Result<ServedAsset> serve_asset(const context::AppContext& context, std::string_view request_path);
+[[nodiscard]] Result<ServedAsset> serve_asset(const context::AppContext& context,
+                                              std::string_view request_path);
 
 }  // namespace korvane::shell

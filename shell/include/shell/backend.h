@@ -84,11 +84,12 @@ struct Core {
 };
 
 // Step 1 without `prepare_process_impl`: the first failure is returned.
-Result<std::unique_ptr<Core>> start_app(Assembly&& assembly, context::AppContext&& context);
+[[nodiscard]] Result<std::unique_ptr<Core>> start_app(Assembly&& assembly,
+                                                      context::AppContext&& context);
 
 // The loop is ready: the set-up hook, then Ready. A failing hook is
 // returned before Ready, and the loop then counts as ended, without Exit.
-Result<void> enter_loop(App& app);
+[[nodiscard]] Result<void> enter_loop(App& app);
 // `enter_loop` for `run_event_loop_impl`: a failing set-up hook is fatal.
 void loop_ready(App& app);
 // The loop has ended: Exit reaches the facilities once, however often it is
@@ -100,7 +101,7 @@ std::shared_ptr<WindowImpl> find_window(const Core& core, const WindowImpl* impl
 void notify_window_event(App& app, const Window& window, const WindowEvent& event);
 // A close request: CloseRequested, then `Window::destroy` while the window
 // is still open.
-Result<void> close_window(App& app, const Window& window);
+[[nodiscard]] Result<void> close_window(App& app, const Window& window);
 // The window is gone: it leaves the registry, the facilities see Destroyed,
 // and when it was the last one the loop ends.
 void window_destroyed(App& app, const Window& window);
@@ -121,18 +122,19 @@ std::vector<InitializationScript> document_start_scripts(const Core& core,
 // First of all in `Builder::run`: the backend's process-wide settings.
 void prepare_process_impl();
 // Creates the event loop and `core.backend`.
-Result<void> create_event_loop_impl(Core& core);
+[[nodiscard]] Result<void> create_event_loop_impl(Core& core);
 // Runs the loop until it is asked to end; calls `loop_ready` once it runs.
 void run_event_loop_impl(Core& core);
 // Asks a running loop to end after the current event; nothing without one.
 void quit_event_loop_impl(Core& core);
 // Makes a window and its web view from `config`, not yet shown or loading.
-Result<std::shared_ptr<WindowImpl>> create_window_impl(App& app, const WindowConfig& config);
+[[nodiscard]] Result<std::shared_ptr<WindowImpl>> create_window_impl(App& app,
+                                                                     const WindowConfig& config);
 // Starts loading the start address of a registered window.
 void load_window_impl(WindowImpl& impl);
 // Shows a new window that its settings make visible.
 void present_window_impl(WindowImpl& impl);
 // Called before every menu entry is created.
-Result<void> on_menu_create(App& app);
+[[nodiscard]] Result<void> on_menu_create(App& app);
 
 }  // namespace korvane::shell::detail

@@ -45,16 +45,16 @@ inline constexpr std::size_t MAX_BRIDGE_ARGS_BYTES = 1024 * 1024;
 inline constexpr int MAX_BRIDGE_ARGS_DEPTH = 32;
 
 // The refusal of a call whose arguments take `size` bytes, over the limit.
-Error args_too_large(std::size_t size);
+[[nodiscard]] Error args_too_large(std::size_t size);
 
 // A call's arguments from their JSON text; an empty text gives an empty
 // object. Refuses a text over MAX_BRIDGE_ARGS_BYTES, a value nested more
 // than MAX_BRIDGE_ARGS_DEPTH levels deep, and a text that is not JSON.
-Result<nlohmann::json> parse_bridge_args(std::string_view text);
+[[nodiscard]] Result<nlohmann::json> parse_bridge_args(std::string_view text);
 
 // Reads a posted message; the caller fills in frame_url and the labels. The
 // message and its arguments are bounded as parse_bridge_args bounds them.
-Result<BridgeRequest> parse_bridge_message(std::string_view message);
+[[nodiscard]] Result<BridgeRequest> parse_bridge_message(std::string_view message);
 std::string encode_bridge_reply(const BridgeReply& reply);
 
 // The script that every page gets first: defines `window.__WEBSHELL_IPC__`

@@ -57,7 +57,7 @@ class Builder {
   // Returns only when the build fails. When the loop ends (last window
   // destroyed, or App::exit), the facilities see RunEvent::Exit and the
   // process exits with status 0. A failing set-up hook is fatal.
-  Result<void> run(context::AppContext&& context) &&;
+  [[nodiscard]] Result<void> run(context::AppContext&& context) &&;
 
   Assembly& assembly() { return assembly_; }
 

@@ -14,7 +14,7 @@ namespace korvane::shell::clipboard {
 
 Facility facility();
 
-Result<void> write_text(App& app, std::string_view text);
-Result<std::string> read_text(const App& app);
+[[nodiscard]] Result<void> write_text(App& app, std::string_view text);
+[[nodiscard]] Result<std::string> read_text(const App& app);
 
 }  // namespace korvane::shell::clipboard

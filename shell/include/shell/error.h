@@ -14,7 +14,7 @@
 
 namespace korvane::shell {
 
-struct Error {
+struct [[nodiscard]] Error {
   std::string message;
 
   explicit Error(std::string text) : message(std::move(text)) {}
@@ -25,7 +25,7 @@ struct Error {
 template <typename T>
 using Result = std::expected<T, Error>;
 
-inline std::unexpected<Error> fail(std::string text) {
+[[nodiscard]] inline std::unexpected<Error> fail(std::string text) {
   return std::unexpected<Error>(Error(std::move(text)));
 }
 

@@ -68,14 +68,15 @@ struct MenuEvent {
 };
 
 // The creation operations. Each can fail with the shell's error.
-Result<MenuItem> menu_item(App& app, std::string id, std::string label, bool enabled,
-                           std::optional<std::string> accelerator = std::nullopt);
-Result<CheckMenuItem> check_menu_item(App& app, std::string id, std::string label, bool enabled,
-                                      bool checked,
-                                      std::optional<std::string> accelerator = std::nullopt);
-Result<MenuSeparator> menu_separator(App& app);
-Result<Submenu> submenu(App& app, std::string label, bool enabled, std::vector<MenuEntry> entries);
-Result<MenuBar> menu_bar(App& app, std::vector<Submenu> submenus);
+[[nodiscard]] Result<MenuItem> menu_item(App& app, std::string id, std::string label, bool enabled,
+                                         std::optional<std::string> accelerator = std::nullopt);
+[[nodiscard]] Result<CheckMenuItem> check_menu_item(
+    App& app, std::string id, std::string label, bool enabled, bool checked,
+    std::optional<std::string> accelerator = std::nullopt);
+[[nodiscard]] Result<MenuSeparator> menu_separator(App& app);
+[[nodiscard]] Result<Submenu> submenu(App& app, std::string label, bool enabled,
+                                      std::vector<MenuEntry> entries);
+[[nodiscard]] Result<MenuBar> menu_bar(App& app, std::vector<Submenu> submenus);
 
 // The entry with this identifier anywhere in the bar, or null.
 const MenuEntry* find_menu_entry(const MenuBar& bar, std::string_view id);

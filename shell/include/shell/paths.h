@@ -11,6 +11,6 @@
 
 namespace korvane::shell {
 
-Result<std::filesystem::path> app_config_dir(std::string_view identifier);
+[[nodiscard]] Result<std::filesystem::path> app_config_dir(std::string_view identifier);
 
 }  // namespace korvane::shell

@@ -76,57 +76,57 @@ class Window {
   const std::string& webview_label() const;
 
   // The web view.
-  Result<void> eval(std::string_view script) const;  // does not wait for the script
-  Result<void> set_zoom(double factor) const;        // 1.0 is 100 %
-  Result<platform::Url> current_url() const;         // the main frame's address
-  Result<void> navigate(const platform::Url& url) const;
+  [[nodiscard]] Result<void> eval(std::string_view script) const;  // does not wait for the script
+  [[nodiscard]] Result<void> set_zoom(double factor) const;        // 1.0 is 100 %
+  [[nodiscard]] Result<platform::Url> current_url() const;         // the main frame's address
+  [[nodiscard]] Result<void> navigate(const platform::Url& url) const;
 
   // State.
-  Result<bool> is_fullscreen() const;
-  Result<void> set_fullscreen(bool fullscreen) const;
-  Result<bool> is_always_on_top() const;
-  Result<void> set_always_on_top(bool on_top) const;
-  Result<bool> is_maximized() const;
-  Result<void> maximize() const;
-  Result<void> unmaximize() const;
-  Result<bool> is_minimized() const;
-  Result<void> minimize() const;
-  Result<void> unminimize() const;
-  Result<bool> is_visible() const;
-  Result<void> show() const;
-  Result<void> hide() const;
-  Result<bool> is_decorated() const;
-  Result<void> set_decorations(bool decorated) const;
-  Result<bool> is_resizable() const;
-  Result<void> set_resizable(bool resizable) const;
-  Result<bool> is_focused() const;
-  Result<void> set_focus() const;
-  Result<std::string> title() const;
-  Result<void> set_title(std::string_view title) const;
+  [[nodiscard]] Result<bool> is_fullscreen() const;
+  [[nodiscard]] Result<void> set_fullscreen(bool fullscreen) const;
+  [[nodiscard]] Result<bool> is_always_on_top() const;
+  [[nodiscard]] Result<void> set_always_on_top(bool on_top) const;
+  [[nodiscard]] Result<bool> is_maximized() const;
+  [[nodiscard]] Result<void> maximize() const;
+  [[nodiscard]] Result<void> unmaximize() const;
+  [[nodiscard]] Result<bool> is_minimized() const;
+  [[nodiscard]] Result<void> minimize() const;
+  [[nodiscard]] Result<void> unminimize() const;
+  [[nodiscard]] Result<bool> is_visible() const;
+  [[nodiscard]] Result<void> show() const;
+  [[nodiscard]] Result<void> hide() const;
+  [[nodiscard]] Result<bool> is_decorated() const;
+  [[nodiscard]] Result<void> set_decorations(bool decorated) const;
+  [[nodiscard]] Result<bool> is_resizable() const;
+  [[nodiscard]] Result<void> set_resizable(bool resizable) const;
+  [[nodiscard]] Result<bool> is_focused() const;
+  [[nodiscard]] Result<void> set_focus() const;
+  [[nodiscard]] Result<std::string> title() const;
+  [[nodiscard]] Result<void> set_title(std::string_view title) const;
   // The application's theme: a window built with a theme sets it for every
   // window and menu of the process.
-  Result<Theme> theme() const;
+  [[nodiscard]] Result<Theme> theme() const;
 
   // Geometry, in physical pixels. Setting a different position or size makes
   // the window report a Moved or Resized event, as a window manager would.
-  Result<PhysicalSize> inner_size() const;
-  Result<PhysicalSize> outer_size() const;
-  Result<PhysicalPosition> inner_position() const;
-  Result<PhysicalPosition> outer_position() const;
-  Result<double> scale_factor() const;
-  Result<void> set_size(PhysicalSize inner) const;
-  Result<void> set_position(PhysicalPosition outer) const;
-  Result<void> set_min_size(std::optional<PhysicalSize> inner) const;
+  [[nodiscard]] Result<PhysicalSize> inner_size() const;
+  [[nodiscard]] Result<PhysicalSize> outer_size() const;
+  [[nodiscard]] Result<PhysicalPosition> inner_position() const;
+  [[nodiscard]] Result<PhysicalPosition> outer_position() const;
+  [[nodiscard]] Result<double> scale_factor() const;
+  [[nodiscard]] Result<void> set_size(PhysicalSize inner) const;
+  [[nodiscard]] Result<void> set_position(PhysicalPosition outer) const;
+  [[nodiscard]] Result<void> set_min_size(std::optional<PhysicalSize> inner) const;
 
   // Monitors.
-  Result<std::optional<Monitor>> current_monitor() const;
-  Result<std::optional<Monitor>> primary_monitor() const;
-  Result<std::vector<Monitor>> available_monitors() const;
+  [[nodiscard]] Result<std::optional<Monitor>> current_monitor() const;
+  [[nodiscard]] Result<std::optional<Monitor>> primary_monitor() const;
+  [[nodiscard]] Result<std::vector<Monitor>> available_monitors() const;
 
   // Closing: `close` asks (facilities see CloseRequested, then the window is
   // destroyed); `destroy` destroys at once. Both report Destroyed.
-  Result<void> close() const;
-  Result<void> destroy() const;
+  [[nodiscard]] Result<void> close() const;
+  [[nodiscard]] Result<void> destroy() const;
 
   const std::shared_ptr<detail::WindowImpl>& impl() const { return impl_; }
 
@@ -152,7 +152,7 @@ class WindowBuilder {
 
   // Creates the window and its web view and starts loading. Fails when the
   // label is taken or the backend cannot create it.
-  Result<Window> build();
+  [[nodiscard]] Result<Window> build();
 
  private:
   App* app_;

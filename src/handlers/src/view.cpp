@@ -24,7 +24,7 @@ constexpr std::string_view THEATER_MODE_SCRIPT =
 
 // Stores the new level before applying it: a failed zoom leaves the new
 // level in place while the web view keeps its old factor.
-shell::Result<void> apply_zoom(const shell::Window& window, std::uint32_t level) {
+[[nodiscard]] shell::Result<void> apply_zoom(const shell::Window& window, std::uint32_t level) {
   ZOOM_LEVEL = level;
   return window.set_zoom(static_cast<double>(level) / 100.0);
 }

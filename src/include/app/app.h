@@ -26,7 +26,7 @@ inline constexpr std::size_t STARTUP_THREAD_STACK = 8 * 1024 * 1024;
 [[noreturn]] void app_main();
 
 // The set-up hook, called once when the event loop is ready.
-shell::Result<void> setup_app(shell::App& app);
+[[nodiscard]] shell::Result<void> setup_app(shell::App& app);
 
 // The menu-event hook: hands the event on to `handlers::handle_menu_event`.
 void forward_menu_event(shell::App& app, const shell::MenuEvent& event);

@@ -11,6 +11,6 @@ namespace korvane {
 
 // Builds the menu bar on the shell's menu facility. The first failure ends
 // the build with that error.
-shell::Result<shell::MenuBar> build_menu(shell::App& app);
+[[nodiscard]] shell::Result<shell::MenuBar> build_menu(shell::App& app);
 
 }  // namespace korvane

@@ -29,7 +29,8 @@ struct FileCalls {
 // one's permissions plus the owner's read and write. On failure the
 // temporary file is removed and `path` is left as it was; the error names
 // the step. A save of another process in progress makes this one fail.
-std::expected<void, std::string> replace_file(const std::filesystem::path& path,
-                                              std::string_view text, const FileCalls& calls = {});
+[[nodiscard]] std::expected<void, std::string> replace_file(const std::filesystem::path& path,
+                                                            std::string_view text,
+                                                            const FileCalls& calls = {});
 
 }  // namespace korvane::window_state

@@ -75,13 +75,13 @@ shell::Facility facility(std::shared_ptr<FacilityState> state);
 shell::Facility facility(PluginState settings);
 
 // Brings the entries of every open window up to date, then writes the file.
-shell::Result<void> save_window_state(FacilityState& state, const shell::App& app,
-                                      StateFlags flags);
+[[nodiscard]] shell::Result<void> save_window_state(FacilityState& state, const shell::App& app,
+                                                    StateFlags flags);
 
 // Applies the saved state of `window`, or records the window when nothing
 // (or only the default state) is saved for it.
-shell::Result<void> restore_state(FacilityState& state, const shell::Window& window,
-                                  StateFlags flags);
+[[nodiscard]] shell::Result<void> restore_state(FacilityState& state, const shell::Window& window,
+                                                StateFlags flags);
 
 // The configured file name.
 const std::string& filename(const FacilityState& state);

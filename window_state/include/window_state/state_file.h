@@ -31,7 +31,7 @@ StateMap load_state_file(const std::filesystem::path& path);
 // Writes `states` to `path`, creating its missing parent directories. The
 // new text replaces the old file only once it is whole on disk: on failure
 // the previous file stays as it was. The error is a text for the user.
-std::expected<void, std::string> save_state_file(const std::filesystem::path& path,
-                                                 const StateMap& states);
+[[nodiscard]] std::expected<void, std::string> save_state_file(const std::filesystem::path& path,
+                                                               const StateMap& states);
 
 }  // namespace korvane::window_state

@@ -57,11 +57,11 @@ struct GlobPattern {
 };
 
 // Why a text is not a glob pattern, e.g. "invalid glob \"[a\": unclosed '['".
-struct GlobError {
+struct [[nodiscard]] GlobError {
   std::string message;
 };
 
-std::expected<GlobPattern, GlobError> compile_glob(std::string_view text);
+[[nodiscard]] std::expected<GlobPattern, GlobError> compile_glob(std::string_view text);
 
 // True when the whole label matches. A label that is not valid UTF-8 never matches.
 bool glob_matches(const GlobPattern& pattern, std::string_view label);

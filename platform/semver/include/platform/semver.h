@@ -29,11 +29,11 @@ struct SemanticVersion {
 
 // Why a text is not a semantic version, e.g.
 // "invalid version \"01.0.0\": leading zero in the major number".
-struct SemverError {
+struct [[nodiscard]] SemverError {
   std::string message;
 };
 
-std::expected<SemanticVersion, SemverError> parse_semver(std::string_view text);
+[[nodiscard]] std::expected<SemanticVersion, SemverError> parse_semver(std::string_view text);
 
 // The standard form: "1.2.3", "1.2.3-alpha.1", "1.2.3+build", "1.2.3-rc+b.7".
 std::string to_string(const SemanticVersion& version);

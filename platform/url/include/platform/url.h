@@ -20,7 +20,7 @@
 namespace korvane::platform {
 
 // Why a text is not a URL (or a host, or a domain): a sentence in English.
-struct UrlError {
+struct [[nodiscard]] UrlError {
   std::string message;
 };
 
@@ -67,15 +67,16 @@ bool is_special_scheme(std::string_view scheme);
 std::optional<std::uint16_t> default_port(std::string_view scheme);
 
 // The host parser. `is_opaque` is true for URLs whose scheme is not special.
-std::expected<Host, UrlError> parse_host(std::string_view input, bool is_opaque = false);
+[[nodiscard]] std::expected<Host, UrlError> parse_host(std::string_view input,
+                                                       bool is_opaque = false);
 
 // Domain to ASCII through UTS #46 (transitional processing off, CheckBidi and
 // CheckJoiners on, CheckHyphens and VerifyDnsLength off, no STD3 rules), then
 // the Standard's checks for an empty result and forbidden domain code points.
 // `be_strict` turns CheckHyphens, VerifyDnsLength and the STD3 rules on instead
 // (the test for a valid domain).
-std::expected<std::string, UrlError> domain_to_ascii(std::string_view domain,
-                                                     bool be_strict = false);
+[[nodiscard]] std::expected<std::string, UrlError> domain_to_ascii(std::string_view domain,
+                                                                   bool be_strict = false);
 
 // The origin of a URL. An opaque origin has no parts and is the same origin
 // as nothing, itself included (this type keeps no identity for it).
@@ -171,7 +172,7 @@ class Url {
   bool cannot_have_username_password_port() const;
 
   // The URL API's setters.
-  std::expected<void, UrlError> set_href(std::string_view value);
+  [[nodiscard]] std::expected<void, UrlError> set_href(std::string_view value);
   void set_protocol(std::string_view value);
   void set_username(std::string_view value);
   void set_password(std::string_view value);
@@ -191,10 +192,10 @@ class Url {
 };
 
 // The basic URL parser: parses `input` against an optional base URL.
-std::expected<Url, UrlError> parse_url(std::string_view input);
-std::expected<Url, UrlError> parse_url(std::string_view input, const Url& base);
+[[nodiscard]] std::expected<Url, UrlError> parse_url(std::string_view input);
+[[nodiscard]] std::expected<Url, UrlError> parse_url(std::string_view input, const Url& base);
 // Parses `base` first (failing when it is not a URL), then `input` against it.
-std::expected<Url, UrlError> parse_url(std::string_view input, std::string_view base);
+[[nodiscard]] std::expected<Url, UrlError> parse_url(std::string_view input, std::string_view base);
 
 // The basic URL parser run on an existing URL with a state override: changes
 // `url` in place (possibly only partly before a failure, as the Standard's
@@ -204,8 +205,9 @@ std::expected<Url, UrlError> parse_url(std::string_view input, std::string_view 
 // `Url{UrlRecord{.path = std::string{}}}`. The states that resolve against a
 // base URL (`special_relative_or_authority`, `relative`, `relative_slash`) and
 // path states that do not fit the URL's kind of path fail at once.
-std::expected<void, UrlError> parse_with_state_override(Url& url, std::string_view input,
-                                                        UrlParserState state);
+[[nodiscard]] std::expected<void, UrlError> parse_with_state_override(Url& url,
+                                                                      std::string_view input,
+                                                                      UrlParserState state);
 
 // Setters of the URL record that the URL API and URL Pattern use directly.
 void set_username(UrlRecord& url, std::string_view value);

@@ -34,7 +34,7 @@ struct CompiledComponent;
 
 // Why a text is not a URL pattern, e.g.
 // "invalid URL pattern \"https://(?=x)\": the hostname component: ...".
-struct UrlPatternError {
+struct [[nodiscard]] UrlPatternError {
   std::string message;
 };
 
@@ -51,7 +51,8 @@ struct UrlPatternInit {
 };
 
 // The Standard's constructor-string parser, on its own.
-std::expected<UrlPatternInit, UrlPatternError> parse_constructor_string(std::string_view input);
+[[nodiscard]] std::expected<UrlPatternInit, UrlPatternError> parse_constructor_string(
+    std::string_view input);
 
 struct UrlPatternOptions {
   // Resolves a relative constructor string ("../admin/*"), as the Standard's
@@ -78,7 +79,7 @@ inline constexpr std::size_t kUrlComponentCount = 8;
 class UrlPattern;
 using UrlPatternPtr = std::shared_ptr<const UrlPattern>;
 
-std::expected<UrlPatternPtr, UrlPatternError> compile_url_pattern(
+[[nodiscard]] std::expected<UrlPatternPtr, UrlPatternError> compile_url_pattern(
     std::string_view constructor_string, const UrlPatternOptions& options = {});
 
 class UrlPattern {

@@ -73,7 +73,8 @@ class Session {
 // Builds the application like `Builder::run` and runs the set-up hook, but
 // returns instead of blocking. A build failure or a failing set-up hook is
 // returned (where `run` would exit or abort).
-Result<std::unique_ptr<Session>> start(Builder&& builder, context::AppContext&& context);
+[[nodiscard]] Result<std::unique_ptr<Session>> start(Builder&& builder,
+                                                     context::AppContext&& context);
 
 // Monitors that the next session starts with (the running one too).
 void set_monitors(std::vector<Monitor> monitors);

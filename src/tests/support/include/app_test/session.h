@@ -13,7 +13,7 @@ namespace korvane::app_test {
 
 shell::Builder program_builder();
 
-shell::Result<std::unique_ptr<shell::headless::Session>> start_program(
+[[nodiscard]] shell::Result<std::unique_ptr<shell::headless::Session>> start_program(
     shell::Builder builder = program_builder());
 
 }  // namespace korvane::app_test
