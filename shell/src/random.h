@@ -10,6 +10,6 @@ namespace korvane::shell::detail {
 
 // Fills `out` completely, waiting for the kernel's pool to be ready; the
 // error carries the system's text.
-Result<void> fill_random(std::span<std::byte> out);
+[[nodiscard]] Result<void> fill_random(std::span<std::byte> out);
 
 }  // namespace korvane::shell::detail
