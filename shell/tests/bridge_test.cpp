@@ -2,6 +2,7 @@
 // key check, origin, access check, module dispatch and the reply texts.
 #include "shell/bridge.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -52,6 +53,13 @@ class BridgeTest : public ::testing::Test {
         authority.allowed_commands.at("plugin:window|is_fullscreen");
     authority.denied_commands["plugin:window|set_always_on_top"] =
         authority.allowed_commands.at("plugin:window|set_always_on_top");
+    // Setters the table leaves out, granted here so that their argument
+    // checks can be reached.
+    for (const char* key : {"plugin:window|set_size", "plugin:window|set_position",
+                            "plugin:webview|set_webview_zoom"}) {
+      authority.allowed_commands[key] =
+          authority.allowed_commands.at("plugin:window|is_fullscreen");
+    }
     Builder builder;
     builder.facility(clipboard::facility()).facility(probe());
     auto started = headless::start(std::move(builder), std::move(context));
@@ -175,6 +183,58 @@ TEST_F(BridgeTest, WindowCommandsActOnTheCallersWindowOnly) {
                              {{"value", true}}),
             ok(nullptr));
   EXPECT_TRUE(*app().get_window("main")->is_fullscreen());
+}
+
+TEST_F(BridgeTest, ArgumentsOfTheWrongShapeAreRefusedWithTheCommandNamed) {
+  struct ArgsCase {
+    std::string_view command;
+    json args;
+    BridgeReply expected;
+  };
+  const auto invalid = [](std::string_view command, std::string_view reason) {
+    return refused(fmt::format("invalid args for command {}: {}", command, reason));
+  };
+  const std::vector<ArgsCase> cases{
+      {"plugin:window|set_fullscreen", json::object(),
+       invalid("set_fullscreen", "[json.exception.out_of_range.403] key 'value' not found")},
+      {"plugin:window|set_fullscreen",
+       {{"value", 1}},
+       invalid("set_fullscreen",
+               "[json.exception.type_error.302] type must be boolean, but is number")},
+      {"plugin:window|set_fullscreen", json::array({true}),
+       invalid("set_fullscreen", "[json.exception.type_error.304] cannot use at() with array")},
+      {"plugin:window|set_fullscreen",
+       {{"label", 5}, {"value", true}},
+       invalid("set_fullscreen",
+               "[json.exception.type_error.302] type must be string, but is number")},
+      {"plugin:webview|set_webview_zoom",
+       {{"value", true}},
+       invalid("set_webview_zoom",
+               "[json.exception.type_error.302] type must be number, but is boolean")},
+      {"plugin:webview|set_webview_zoom", {{"value", 2}}, ok(nullptr)},
+      {"plugin:window|set_size",
+       {{"value", 5}},
+       invalid("set_size", "[json.exception.type_error.304] cannot use at() with number")},
+      {"plugin:window|set_size",
+       {{"value", {{"width", 800}}}},
+       invalid("set_size", "[json.exception.out_of_range.403] key 'height' not found")},
+      {"plugin:window|set_size",
+       {{"value", {{"width", "800"}, {"height", 600}}}},
+       invalid("set_size", "[json.exception.type_error.302] type must be number, but is string")},
+      {"plugin:window|set_size", {{"value", {{"width", 800.9}, {"height", 600}}}}, ok(nullptr)},
+      {"plugin:window|inner_size", json::object(), ok({{"width", 800}, {"height", 600}})},
+      {"plugin:window|set_position", {{"value", {{"x", -1.5}, {"y", true}}}}, ok(nullptr)},
+      {"plugin:window|outer_position", json::object(), ok({{"x", -1}, {"y", 1}})},
+      {"plugin:clipboard-manager|write_text", json::object(),
+       invalid("write_text", "[json.exception.out_of_range.403] key 'text' not found")},
+      {"plugin:clipboard-manager|write_text",
+       {{"text", nullptr}},
+       invalid("write_text", "[json.exception.type_error.302] type must be string, but is null")},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(headless::invoke(app(), LOCAL, "main", "main", c.command, c.args), c.expected)
+        << c.command << " with " << c.args.dump();
+  }
 }
 
 TEST_F(BridgeTest, TheModuleGetsCopiesOfTheMatchingGrants) {
