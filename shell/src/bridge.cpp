@@ -97,14 +97,10 @@ BridgeReply dispatch(App& app, const BridgeRequest& request, const Admitted& adm
   const Invocation invocation{
       app,  admitted.window, request.webview_label, std::string(admitted.command),
       args, admitted.grants};
-  try {
-    auto result = (*admitted.handler)(invocation);
-    if (!result)
-      return refusal(result.error().message);
-    return BridgeReply{true, std::move(*result)};
-  } catch (const nlohmann::json::exception& error) {
-    return refusal(fmt::format("invalid args for command {}: {}", admitted.command, error.what()));
-  }
+  auto result = (*admitted.handler)(invocation);
+  if (!result)
+    return refusal(result.error().message);
+  return BridgeReply{true, std::move(*result)};
 }
 
 // Parses JSON text whose containers nest at most `max_levels` deep; deeper

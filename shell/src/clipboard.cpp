@@ -1,5 +1,6 @@
 #include "shell/clipboard.h"
 
+#include "args.h"
 #include "bridge/scripts.h"
 
 namespace korvane::shell::clipboard {
@@ -7,9 +8,11 @@ namespace korvane::shell::clipboard {
 Facility facility() {
   Facility f{.name = "clipboard-manager", .bridge_script = bridge::clipboard_script};
   f.commands["write_text"] = [](const Invocation& call) -> Result<nlohmann::json> {
-    if (auto done = write_text(call.app, call.args.at("text").get<std::string>()); !done) {
+    const auto text = detail::arg_value<std::string>(call, call.args, "text");
+    if (!text)
+      return std::unexpected(text.error());
+    if (auto done = write_text(call.app, *text); !done)
       return std::unexpected(done.error());
-    }
     return nullptr;
   };
   f.commands["read_text"] = [](const Invocation& call) -> Result<nlohmann::json> {

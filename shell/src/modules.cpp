@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <type_traits>
+
+#include "args.h"
 #include "context/app_context.h"
 #include "platform/semver.h"
 #include "shell/app.h"
@@ -18,11 +21,51 @@ constexpr std::string_view SHELL_VERSION = "0.1.0";
 // is refused rather than followed.
 [[nodiscard]] Result<Window> target_window(const Invocation& call) {
   const auto label = call.args.find("label");
-  if (label == call.args.end() || label->is_null() ||
-      label->get<std::string>() == call.window.label()) {
+  if (label == call.args.end() || label->is_null())
     return call.window;
+  const auto name = arg_as<std::string>(call, *label);
+  if (!name)
+    return std::unexpected(name.error());
+  if (*name == call.window.label())
+    return call.window;
+  return fail(fmt::format("window `{}` is not the calling window", *name));
+}
+
+// A size: an object of the numbers "width" and "height".
+Result<PhysicalSize> size_of(const Invocation& call, const json& value) {
+  const auto width = arg_value<std::uint32_t>(call, value, "width");
+  if (!width)
+    return std::unexpected(width.error());
+  const auto height = arg_value<std::uint32_t>(call, value, "height");
+  if (!height)
+    return std::unexpected(height.error());
+  return PhysicalSize{*width, *height};
+}
+
+// A position: an object of the numbers "x" and "y".
+Result<PhysicalPosition> position_of(const Invocation& call, const json& value) {
+  const auto x = arg_value<std::int32_t>(call, value, "x");
+  if (!x)
+    return std::unexpected(x.error());
+  const auto y = arg_value<std::int32_t>(call, value, "y");
+  if (!y)
+    return std::unexpected(y.error());
+  return PhysicalPosition{*x, *y};
+}
+
+// The "value" argument of a setter, as a Value.
+template <typename Value>
+Result<Value> value_argument(const Invocation& call) {
+  const auto value = arg_member(call, call.args, "value");
+  if (!value)
+    return std::unexpected(value.error());
+  if constexpr (std::is_same_v<Value, PhysicalSize>) {
+    return size_of(call, **value);
+  } else if constexpr (std::is_same_v<Value, PhysicalPosition>) {
+    return position_of(call, **value);
+  } else {
+    return arg_as<Value>(call, **value);
   }
-  return fail(fmt::format("window `{}` is not the calling window", label->get<std::string>()));
 }
 
 json to_json(PhysicalSize size) {
@@ -93,9 +136,11 @@ CommandHandler setter(Setter setter) {
     auto window = target_window(call);
     if (!window)
       return std::unexpected(window.error());
-    if (auto done = setter(*window, call.args.at("value").template get<Value>()); !done) {
+    const auto value = value_argument<Value>(call);
+    if (!value)
+      return std::unexpected(value.error());
+    if (auto done = setter(*window, *value); !done)
       return std::unexpected(done.error());
-    }
     return json(nullptr);
   };
 }
@@ -139,12 +184,10 @@ CommandTable window_module() {
   t["inner_position"] = query([](const Window& w) { return w.inner_position(); });
   t["outer_position"] = query([](const Window& w) { return w.outer_position(); });
   t["scale_factor"] = query([](const Window& w) { return w.scale_factor(); });
-  t["set_size"] = setter<json>([](const Window& w, const json& v) {
-    return w.set_size({v.at("width").get<std::uint32_t>(), v.at("height").get<std::uint32_t>()});
-  });
-  t["set_position"] = setter<json>([](const Window& w, const json& v) {
-    return w.set_position({v.at("x").get<std::int32_t>(), v.at("y").get<std::int32_t>()});
-  });
+  t["set_size"] =
+      setter<PhysicalSize>([](const Window& w, PhysicalSize v) { return w.set_size(v); });
+  t["set_position"] = setter<PhysicalPosition>(
+      [](const Window& w, PhysicalPosition v) { return w.set_position(v); });
   t["current_monitor"] = query([](const Window& w) { return w.current_monitor(); });
   t["primary_monitor"] = query([](const Window& w) { return w.primary_monitor(); });
   t["available_monitors"] = query([](const Window& w) { return w.available_monitors(); });

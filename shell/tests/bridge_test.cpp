@@ -225,6 +225,9 @@ TEST_F(BridgeTest, ArgumentsOfTheWrongShapeAreRefusedWithTheCommandNamed) {
       {"plugin:window|inner_size", json::object(), ok({{"width", 800}, {"height", 600}})},
       {"plugin:window|set_position", {{"value", {{"x", -1.5}, {"y", true}}}}, ok(nullptr)},
       {"plugin:window|outer_position", json::object(), ok({{"x", -1}, {"y", 1}})},
+      // A number keeps the low 32 bits of its integer part; one beyond 64 bits gives 0.
+      {"plugin:window|set_position", {{"value", {{"x", 1e30}, {"y", -2147483649.0}}}}, ok(nullptr)},
+      {"plugin:window|outer_position", json::object(), ok({{"x", 0}, {"y", 2147483647}})},
       {"plugin:clipboard-manager|write_text", json::object(),
        invalid("write_text", "[json.exception.out_of_range.403] key 'text' not found")},
       {"plugin:clipboard-manager|write_text",
