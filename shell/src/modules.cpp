@@ -32,7 +32,7 @@ constexpr std::string_view SHELL_VERSION = "0.1.0";
 }
 
 // A size: an object of the numbers "width" and "height".
-Result<PhysicalSize> size_of(const Invocation& call, const json& value) {
+[[nodiscard]] Result<PhysicalSize> size_of(const Invocation& call, const json& value) {
   const auto width = arg_value<std::uint32_t>(call, value, "width");
   if (!width)
     return std::unexpected(width.error());
@@ -43,7 +43,7 @@ Result<PhysicalSize> size_of(const Invocation& call, const json& value) {
 }
 
 // A position: an object of the numbers "x" and "y".
-Result<PhysicalPosition> position_of(const Invocation& call, const json& value) {
+[[nodiscard]] Result<PhysicalPosition> position_of(const Invocation& call, const json& value) {
   const auto x = arg_value<std::int32_t>(call, value, "x");
   if (!x)
     return std::unexpected(x.error());
@@ -55,7 +55,7 @@ Result<PhysicalPosition> position_of(const Invocation& call, const json& value) 
 
 // The "value" argument of a setter, as a Value.
 template <typename Value>
-Result<Value> value_argument(const Invocation& call) {
+[[nodiscard]] Result<Value> value_argument(const Invocation& call) {
   const auto value = arg_member(call, call.args, "value");
   if (!value)
     return std::unexpected(value.error());
