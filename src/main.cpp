@@ -1,9 +1,8 @@
-#include "app/app.h"
-
 #include <cstdlib>
 #include <string>
 #include <utility>
 
+#include "app/app.h"
 #include "app/process.h"
 #include "context/app_context.h"
 #include "handlers/dispatch.h"
@@ -31,8 +30,7 @@ context::AppContext build_context_on_startup_thread() {
   auto context = run_on_thread<context::AppContext>(STARTUP_THREAD_NAME, STARTUP_THREAD_STACK,
                                                     [] { return context::run_context_build(); });
   if (!context) {
-    logging::fatal(fmt::format("unable to create thread with 8MiB stack: {} (os error {})",
-                               context.error().message(), context.error().value()));
+    logging::fatal(fmt::format("unable to create thread with 8MiB stack: {}", context.error()));
   }
   return std::move(*context);
 }

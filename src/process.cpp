@@ -1,12 +1,14 @@
 #include "app/process.h"
 
 #include <fcntl.h>
+#include <fmt/format.h>
 #include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <string>
+#include <system_error>
 
 namespace korvane {
 namespace {
@@ -24,6 +26,10 @@ void* thread_main(void* raw) {
   pthread_setname_np(pthread_self(), start.name.c_str());
   start.entry(start.argument);
   return nullptr;
+}
+
+shell::Error os_error(int code) {
+  return shell::Error(fmt::format("{} (os error {})", std::system_category().message(code), code));
 }
 
 class ThreadAttributes {
@@ -58,16 +64,16 @@ std::string os_thread_name(std::string_view name) {
 
 namespace detail {
 
-std::expected<void, std::error_code> run_thread(std::string_view name, std::size_t stack_size,
-                                                void (*entry)(void*), void* argument) {
+shell::Result<void> run_thread(std::string_view name, std::size_t stack_size, void (*entry)(void*),
+                               void* argument) {
   ThreadAttributes attributes;
   if (int rc = pthread_attr_setstacksize(attributes.get(), stack_size); rc != 0) {
-    return std::unexpected(std::error_code(rc, std::system_category()));
+    return std::unexpected(os_error(rc));
   }
   Start start{os_thread_name(name), entry, argument};
   pthread_t thread;
   if (int rc = pthread_create(&thread, attributes.get(), thread_main, &start); rc != 0) {
-    return std::unexpected(std::error_code(rc, std::system_category()));
+    return std::unexpected(os_error(rc));
   }
   pthread_join(thread, nullptr);
   return {};

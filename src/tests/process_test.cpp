@@ -89,7 +89,7 @@ TEST(StartupThread, ReportsWhyItCouldNotBeCreated) {
     return 0;
   });
   ASSERT_FALSE(result);
-  EXPECT_EQ(result.error(), std::errc::invalid_argument);
+  EXPECT_EQ(result.error().message, "Invalid argument (os error 22)");
   EXPECT_FALSE(ran);
 }
 

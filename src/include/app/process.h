@@ -10,8 +10,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <utility>
+
+#include "shell/error.h"
 
 namespace korvane {
 
@@ -28,17 +29,16 @@ namespace detail {
 
 // Starts `entry(argument)` on a new thread with the given name and stack
 // size and waits for it to end; the error is the reason the thread could
-// not be created.
-[[nodiscard]] std::expected<void, std::error_code> run_thread(std::string_view name,
-                                                              std::size_t stack_size,
-                                                              void (*entry)(void*), void* argument);
+// not be created, as the system words it ("Invalid argument (os error 22)").
+[[nodiscard]] shell::Result<void> run_thread(std::string_view name, std::size_t stack_size,
+                                             void (*entry)(void*), void* argument);
 
 }  // namespace detail
 
 // Runs `work` on a thread of its own and returns its result through the join.
 template <typename T, typename Work>
-[[nodiscard]] std::expected<T, std::error_code> run_on_thread(std::string_view name,
-                                                              std::size_t stack_size, Work work) {
+[[nodiscard]] shell::Result<T> run_on_thread(std::string_view name, std::size_t stack_size,
+                                             Work work) {
   struct Job {
     Work work;
     std::optional<T> result;
