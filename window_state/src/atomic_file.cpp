@@ -24,8 +24,7 @@ std::string error_text(std::string_view what, int err) {
 
 // The file that `path` names once every symbolic link on it is followed, so
 // that a link is written through rather than replaced by a regular file.
-[[nodiscard]] std::expected<std::filesystem::path, std::string> final_target(
-    std::filesystem::path path) {
+[[nodiscard]] shell::Result<std::filesystem::path> final_target(std::filesystem::path path) {
   for (int hop = 0; hop < MAX_LINK_HOPS; ++hop) {
     std::error_code error;
     if (!std::filesystem::is_symlink(std::filesystem::symlink_status(path, error))) {
@@ -33,12 +32,12 @@ std::string error_text(std::string_view what, int err) {
     }
     const auto target = std::filesystem::read_symlink(path, error);
     if (error) {
-      return std::unexpected(
+      return shell::fail(
           fmt::format("Couldn't read the link {}: {}", path.string(), error.message()));
     }
     path = path.parent_path() / target;
   }
-  return std::unexpected(error_text(fmt::format("Couldn't follow {}", path.string()), ELOOP));
+  return shell::fail(error_text(fmt::format("Couldn't follow {}", path.string()), ELOOP));
 }
 
 bool names_file(const std::filesystem::path& name, const struct stat& file) {
@@ -52,18 +51,17 @@ bool names_file(const std::filesystem::path& name, const struct stat& file) {
 // temporary name, so a save cut short leaves one file that the next save
 // takes over. A save of another process that holds the lock is not waited
 // for: this save fails instead.
-[[nodiscard]] std::expected<UniqueFd, std::string> open_temporary(
-    const std::filesystem::path& temp) {
+[[nodiscard]] shell::Result<UniqueFd> open_temporary(const std::filesystem::path& temp) {
   for (int attempt = 0; attempt < MAX_OPEN_ATTEMPTS; ++attempt) {
     UniqueFd fd(::open(temp.c_str(),
                        O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666));
     if (!fd.valid()) {
       const int err = errno;
-      return std::unexpected(error_text(fmt::format("Couldn't create {}", temp.string()), err));
+      return shell::fail(error_text(fmt::format("Couldn't create {}", temp.string()), err));
     }
     if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
       const int err = errno;
-      return std::unexpected(
+      return shell::fail(
           err == EWOULDBLOCK
               ? fmt::format("Couldn't save: {} is in use by another save", temp.string())
               : error_text(fmt::format("Couldn't lock {}", temp.string()), err));
@@ -71,10 +69,10 @@ bool names_file(const std::filesystem::path& name, const struct stat& file) {
     struct stat opened {};
     if (::fstat(fd.get(), &opened) != 0) {
       const int err = errno;
-      return std::unexpected(error_text(fmt::format("Couldn't inspect {}", temp.string()), err));
+      return shell::fail(error_text(fmt::format("Couldn't inspect {}", temp.string()), err));
     }
     if (!S_ISREG(opened.st_mode)) {
-      return std::unexpected(fmt::format("Couldn't use {}: not a regular file", temp.string()));
+      return shell::fail(fmt::format("Couldn't use {}: not a regular file", temp.string()));
     }
     // The save that held the lock before may have renamed or removed the
     // file in the meantime; then the name is opened again.
@@ -83,11 +81,11 @@ bool names_file(const std::filesystem::path& name, const struct stat& file) {
     }
     if (::ftruncate(fd.get(), 0) != 0) {
       const int err = errno;
-      return std::unexpected(error_text(fmt::format("Couldn't empty {}", temp.string()), err));
+      return shell::fail(error_text(fmt::format("Couldn't empty {}", temp.string()), err));
     }
     return fd;
   }
-  return std::unexpected(
+  return shell::fail(
       fmt::format("Couldn't create {}: other saves keep replacing it", temp.string()));
 }
 
@@ -102,8 +100,8 @@ void sync_directory(const std::filesystem::path& dir) {
 
 }  // namespace
 
-std::expected<void, std::string> replace_file(const std::filesystem::path& path,
-                                              std::string_view text, const FileCalls& calls) {
+shell::Result<void> replace_file(const std::filesystem::path& path, std::string_view text,
+                                 const FileCalls& calls) {
   const auto target = final_target(path);
   if (!target) {
     return std::unexpected(target.error());
@@ -115,8 +113,8 @@ std::expected<void, std::string> replace_file(const std::filesystem::path& path,
     return std::unexpected(opened.error());
   }
   UniqueFd fd = std::move(*opened);
-  const auto fail = [&temp](std::string_view what, int err) {
-    std::unexpected<std::string> error(error_text(what, err));
+  const auto give_up = [&temp](std::string_view what, int err) {
+    auto error = shell::fail(error_text(what, err));
     ::unlink(temp.c_str());
     return error;
   };
@@ -126,11 +124,11 @@ std::expected<void, std::string> replace_file(const std::filesystem::path& path,
   struct stat old_file {};
   if (::stat(target->c_str(), &old_file) != 0 && ::fstat(fd.get(), &old_file) != 0) {
     const int err = errno;
-    return fail(fmt::format("Couldn't inspect {}", temp.string()), err);
+    return give_up(fmt::format("Couldn't inspect {}", temp.string()), err);
   }
   if (::fchmod(fd.get(), (old_file.st_mode & 07777) | S_IRUSR | S_IWUSR) != 0) {
     const int err = errno;
-    return fail(fmt::format("Couldn't set the permissions of {}", temp.string()), err);
+    return give_up(fmt::format("Couldn't set the permissions of {}", temp.string()), err);
   }
 
   std::string_view rest = text;
@@ -141,19 +139,19 @@ std::expected<void, std::string> replace_file(const std::filesystem::path& path,
     }
     if (written <= 0) {
       const int err = written < 0 ? errno : EIO;
-      return fail(fmt::format("Couldn't write {}", temp.string()), err);
+      return give_up(fmt::format("Couldn't write {}", temp.string()), err);
     }
     rest.remove_prefix(static_cast<std::size_t>(written));
   }
   if (calls.fsync(fd.get()) != 0) {
     const int err = errno;
-    return fail(fmt::format("Couldn't flush {}", temp.string()), err);
+    return give_up(fmt::format("Couldn't flush {}", temp.string()), err);
   }
   // Renamed while the lock is still held, so that no other save writes into
   // the file once it bears the target's name.
   if (calls.rename(temp.c_str(), target->c_str()) != 0) {
     const int err = errno;
-    return fail(fmt::format("Couldn't rename {} to {}", temp.string(), target->string()), err);
+    return give_up(fmt::format("Couldn't rename {} to {}", temp.string(), target->string()), err);
   }
   sync_directory(target->parent_path());
   return {};

@@ -154,10 +154,7 @@ shell::Result<void> save_window_state(FacilityState& state, const shell::App& ap
       }
     }
   }
-  if (auto saved = save_state_file(*dir / state.settings.filename, state.cache.states); !saved) {
-    return shell::fail(std::move(saved.error()));
-  }
-  return {};
+  return save_state_file(*dir / state.settings.filename, state.cache.states);
 }
 
 const std::string& filename(const FacilityState& state) {

@@ -82,14 +82,13 @@ StateMap load_state_file(const std::filesystem::path& path) {
   return parse_file_text(text).value_or(StateMap{});
 }
 
-std::expected<void, std::string> save_state_file(const std::filesystem::path& path,
-                                                 const StateMap& states) {
+shell::Result<void> save_state_file(const std::filesystem::path& path, const StateMap& states) {
   const std::filesystem::path dir = path.parent_path();
   if (!dir.empty()) {
     std::error_code error;
     std::filesystem::create_directories(dir, error);
     if (error) {
-      return std::unexpected(fmt::format("Couldn't create {}: {}", dir.string(), error.message()));
+      return shell::fail(fmt::format("Couldn't create {}: {}", dir.string(), error.message()));
     }
   }
   return replace_file(path, to_file_text(states));

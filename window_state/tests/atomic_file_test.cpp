@@ -47,7 +47,7 @@ TEST_P(ReplaceFileFailure, LeavesTheOldFileWhole) {
   const auto result = replace_file(path, std::string(10000, 'n'), GetParam().calls);
 
   ASSERT_FALSE(result.has_value());
-  EXPECT_FALSE(result.error().empty());
+  EXPECT_FALSE(result.error().message.empty());
   EXPECT_EQ(read_text(path), "old text");
   EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{".window-state.json"});
 }
@@ -176,7 +176,7 @@ TEST(ReplaceFile, TakesOverTheTemporaryFileOfSavesCutShort) {
 // What a second save of the same file, started while the first one writes,
 // returned.
 std::filesystem::path second_save_path;
-std::optional<std::expected<void, std::string>> second_save;
+std::optional<shell::Result<void>> second_save;
 
 ssize_t write_during_a_second_save(int fd, const void* data, size_t size) {
   if (!second_save) {
@@ -195,8 +195,8 @@ TEST(ReplaceFile, FailsWhileAnotherSaveOfTheFileIsWriting) {
       replace_file(second_save_path, "first", {.write = write_during_a_second_save}).has_value());
   ASSERT_TRUE(second_save.has_value());
   ASSERT_FALSE(second_save->has_value());
-  EXPECT_NE(second_save->error().find("in use by another save"), std::string::npos)
-      << second_save->error();
+  EXPECT_NE(second_save->error().message.find("in use by another save"), std::string::npos)
+      << second_save->error().message;
   EXPECT_EQ(read_text(second_save_path), "first");
   EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"file"});
 }
@@ -205,7 +205,7 @@ TEST(ReplaceFile, FailsWhenTheDirectoryIsMissing) {
   const TempDir dir;
   const auto result = replace_file(dir.path() / "missing" / "file", "text");
   ASSERT_FALSE(result.has_value());
-  EXPECT_NE(result.error().find("missing"), std::string::npos) << result.error();
+  EXPECT_NE(result.error().message.find("missing"), std::string::npos) << result.error().message;
 }
 
 }  // namespace

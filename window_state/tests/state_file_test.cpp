@@ -245,7 +245,7 @@ TEST(StateFileSave, CreatesMissingDirectoriesAndReplacesTheFile) {
   write_text(dir.path() / "file", "");
   const auto result = save_state_file(dir.path() / "file" / "sub" / ".window-state.json", {});
   ASSERT_FALSE(result.has_value());
-  EXPECT_NE(result.error().find("file/sub"), std::string::npos) << result.error();
+  EXPECT_NE(result.error().message.find("file/sub"), std::string::npos) << result.error().message;
 }
 
 }  // namespace

@@ -11,10 +11,11 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <expected>
 #include <filesystem>
 #include <string>
 #include <string_view>
+
+#include "shell/error.h"
 
 namespace korvane::window_state {
 
@@ -29,8 +30,7 @@ struct FileCalls {
 // one's permissions plus the owner's read and write. On failure the
 // temporary file is removed and `path` is left as it was; the error names
 // the step. A save of another process in progress makes this one fail.
-[[nodiscard]] std::expected<void, std::string> replace_file(const std::filesystem::path& path,
-                                                            std::string_view text,
-                                                            const FileCalls& calls = {});
+[[nodiscard]] shell::Result<void> replace_file(const std::filesystem::path& path,
+                                               std::string_view text, const FileCalls& calls = {});
 
 }  // namespace korvane::window_state

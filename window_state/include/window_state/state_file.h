@@ -6,12 +6,12 @@
 // Reading is strict: any fault in the text loses the whole map.
 #pragma once
 
-#include <expected>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "shell/error.h"
 #include "window_state/window_state.h"
 
 namespace korvane::window_state {
@@ -31,7 +31,7 @@ StateMap load_state_file(const std::filesystem::path& path);
 // Writes `states` to `path`, creating its missing parent directories. The
 // new text replaces the old file only once it is whole on disk: on failure
 // the previous file stays as it was. The error is a text for the user.
-[[nodiscard]] std::expected<void, std::string> save_state_file(const std::filesystem::path& path,
-                                                               const StateMap& states);
+[[nodiscard]] shell::Result<void> save_state_file(const std::filesystem::path& path,
+                                                  const StateMap& states);
 
 }  // namespace korvane::window_state
