@@ -36,13 +36,12 @@ GtkWidget* on_create(WebKitWebView* webview, WebKitNavigationAction* action, gpo
 
 }  // namespace
 
-std::expected<std::string, std::string_view> browser_address_for(std::string_view uri,
-                                                                 bool user_gesture) {
+Result<std::string> browser_address_for(std::string_view uri, bool user_gesture) {
   if (!user_gesture)
-    return std::unexpected("the page asked without a click");
+    return fail("the page asked without a click");
   const auto url = platform::parse_url(uri);
   if (!url || (url->record().scheme != "http" && url->record().scheme != "https"))
-    return std::unexpected("not an http or https address");
+    return fail("not an http or https address");
   return url->href();
 }
 

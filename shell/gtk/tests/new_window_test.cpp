@@ -35,7 +35,7 @@ TEST(NewWindow, OnlyClickedWebAddressesOpenInTheBrowser) {
   for (const auto& c : cases) {
     const auto address = browser_address_for(c.uri, c.user_gesture);
     if (c.address) {
-      ASSERT_TRUE(address.has_value()) << c.uri << ": " << address.error();
+      ASSERT_TRUE(address.has_value()) << c.uri << ": " << address.error().message;
       EXPECT_EQ(*address, *c.address) << c.uri;
     } else {
       EXPECT_FALSE(address.has_value()) << c.uri << " opened as " << *address;
