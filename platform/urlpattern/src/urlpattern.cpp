@@ -220,15 +220,19 @@ bool UrlPattern::test(std::string_view url) const {
 }
 
 bool UrlPattern::test(const Url& url) const {
+  // The host first, since it tells most patterns apart, then the others.
+  static constexpr std::array<UrlComponent, kUrlComponentCount> kOrder = {
+      UrlComponent::hostname, UrlComponent::protocol, UrlComponent::port,   UrlComponent::username,
+      UrlComponent::password, UrlComponent::pathname, UrlComponent::search, UrlComponent::hash};
   const UrlRecord& record = url.record();
   // The port and the path are written out only for a component that needs them.
   std::string written;
-  for (std::size_t i = 0; i < kUrlComponentCount; ++i) {
-    const CompiledComponent& component = *components_[i];
+  for (const UrlComponent part : kOrder) {
+    const CompiledComponent& component = *components_[static_cast<std::size_t>(part)];
     if (component.kind == CompiledComponent::Kind::any)
       continue;
     std::string_view value;
-    switch (static_cast<UrlComponent>(i)) {
+    switch (part) {
       case UrlComponent::protocol:
         value = record.scheme;
         break;
@@ -242,8 +246,10 @@ bool UrlPattern::test(const Url& url) const {
         value = record.host ? std::string_view(record.host->serialized) : std::string_view();
         break;
       case UrlComponent::port:
-        written = url.port();
-        value = written;
+        if (record.port) {
+          written = url.port();
+          value = written;
+        }
         break;
       case UrlComponent::pathname:
         written = url.pathname();
