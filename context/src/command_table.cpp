@@ -163,7 +163,7 @@ class CallCheck {
  public:
   explicit CallCheck(const CallSite& call)
       : call_(call),
-        parsed_(call.local || call.parsed_address != nullptr ? std::unexpected(platform::UrlError{})
+        parsed_(call.local || call.parsed_address != nullptr ? std::unexpected(platform::Error{})
                                                              : platform::parse_url(call.address)),
         address_(parsed_ ? &*parsed_ : call.parsed_address) {}
   CallCheck(const CallCheck&) = delete;
@@ -222,7 +222,7 @@ class CallCheck {
   }
 
   const CallSite& call_;
-  std::expected<platform::Url, platform::UrlError> parsed_;
+  std::expected<platform::Url, platform::Error> parsed_;
   const platform::Url* address_;
   // One block's worth (the local origin and each remote one); the first
   // `known_` are set.

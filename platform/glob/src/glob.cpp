@@ -11,16 +11,16 @@ namespace {
 
 constexpr char32_t kSeparator = U'/';
 
-std::unexpected<GlobError> fail(std::string_view text, std::string_view why, std::size_t at) {
+std::unexpected<Error> fail(std::string_view text, std::string_view why, std::size_t at) {
   return std::unexpected(
-      GlobError{fmt::format("invalid glob \"{}\": {} at character {}", text, why, at)});
+      Error{fmt::format("invalid glob \"{}\": {} at character {}", text, why, at)});
 }
 
 // Reads the class whose '[' is at `open`; `pos` ends up after its ']'.
-[[nodiscard]] std::expected<glob_token::Class, GlobError> read_class(std::string_view text,
-                                                                     const std::u32string& chars,
-                                                                     std::size_t open,
-                                                                     std::size_t& pos) {
+[[nodiscard]] std::expected<glob_token::Class, Error> read_class(std::string_view text,
+                                                                 const std::u32string& chars,
+                                                                 std::size_t open,
+                                                                 std::size_t& pos) {
   glob_token::Class result{false, {}};
   pos = open + 1;
   if (pos < chars.size() && (chars[pos] == U'!' || chars[pos] == U'^')) {
@@ -57,10 +57,10 @@ bool class_contains(const glob_token::Class& token, char32_t c) {
 
 }  // namespace
 
-std::expected<GlobPattern, GlobError> compile_glob(std::string_view text) {
+std::expected<GlobPattern, Error> compile_glob(std::string_view text) {
   const auto chars = utf8::decode(text);
   if (!chars) {
-    return std::unexpected(GlobError{fmt::format("invalid glob \"{}\": not UTF-8 text", text)});
+    return std::unexpected(Error{fmt::format("invalid glob \"{}\": not UTF-8 text", text)});
   }
   GlobPattern pattern{std::string(text), {}};
   std::size_t pos = 0;

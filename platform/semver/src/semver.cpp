@@ -32,11 +32,11 @@ class Reader {
   char peek() const { return text_[pos_]; }
   void skip() { ++pos_; }
 
-  std::unexpected<SemverError> fail(std::string_view why) const {
-    return std::unexpected(SemverError{fmt::format("invalid version \"{}\": {}", text_, why)});
+  std::unexpected<Error> fail(std::string_view why) const {
+    return std::unexpected(Error{fmt::format("invalid version \"{}\": {}", text_, why)});
   }
 
-  [[nodiscard]] std::expected<std::uint64_t, SemverError> number(std::string_view name) {
+  [[nodiscard]] std::expected<std::uint64_t, Error> number(std::string_view name) {
     const std::size_t start = pos_;
     std::uint64_t value = 0;
     constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
@@ -57,7 +57,7 @@ class Reader {
     return value;
   }
 
-  [[nodiscard]] std::expected<void, SemverError> full_stop_after(std::string_view name) {
+  [[nodiscard]] std::expected<void, Error> full_stop_after(std::string_view name) {
     if (at_end() || peek() != '.') {
       return fail(fmt::format("expected '.' after the {} number", name));
     }
@@ -66,7 +66,7 @@ class Reader {
   }
 
   // Dot-separated identifiers up to the end, or up to '+' when `stop_at_plus`.
-  [[nodiscard]] std::expected<std::vector<std::string>, SemverError> identifiers(
+  [[nodiscard]] std::expected<std::vector<std::string>, Error> identifiers(
       std::string_view name, bool numeric_leading_zero_ok, bool stop_at_plus) {
     std::vector<std::string> result;
     while (true) {
@@ -104,7 +104,7 @@ class Reader {
 
 }  // namespace
 
-std::expected<SemanticVersion, SemverError> parse_semver(std::string_view text) {
+std::expected<SemanticVersion, Error> parse_semver(std::string_view text) {
   Reader in(text);
   SemanticVersion version;
 

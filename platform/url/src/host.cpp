@@ -23,8 +23,8 @@ using namespace std::string_view_literals;
 using detail::is_ascii_digit;
 using detail::is_ascii_hex_digit;
 
-std::unexpected<UrlError> fail(std::string message) {
-  return std::unexpected(UrlError{std::move(message)});
+std::unexpected<Error> fail(std::string message) {
+  return std::unexpected(Error{std::move(message)});
 }
 
 constexpr std::u32string_view kForbiddenHost = U"\0\t\n\r #/:<>?@[\\]^|"sv;
@@ -98,7 +98,7 @@ bool ends_in_a_number(std::string_view input) {
   return parse_ipv4_number(last).has_value();
 }
 
-[[nodiscard]] std::expected<std::uint32_t, UrlError> parse_ipv4(std::string_view input) {
+[[nodiscard]] std::expected<std::uint32_t, Error> parse_ipv4(std::string_view input) {
   auto parts = split_on_dots(input);
   if (parts.back().empty() && parts.size() > 1) {
     parts.pop_back();
@@ -145,7 +145,7 @@ std::string serialize_ipv4(std::uint32_t address) {
 
 using Ipv6 = std::array<std::uint16_t, 8>;
 
-[[nodiscard]] std::expected<Ipv6, UrlError> parse_ipv6(std::u32string_view input) {
+[[nodiscard]] std::expected<Ipv6, Error> parse_ipv6(std::u32string_view input) {
   Ipv6 address{};
   std::size_t piece_index = 0;
   std::optional<std::size_t> compress;
@@ -296,7 +296,7 @@ std::string serialize_ipv6(const Ipv6& address) {
 
 // ---- Opaque hosts ----
 
-[[nodiscard]] std::expected<Host, UrlError> parse_opaque_host(std::u32string_view input) {
+[[nodiscard]] std::expected<Host, Error> parse_opaque_host(std::u32string_view input) {
   for (const char32_t c : input) {
     if (is_forbidden_host_code_point(c)) {
       return fail("host contains a forbidden code point");
@@ -361,8 +361,8 @@ constexpr std::uint32_t kLenientErrors =
     UIDNA_ERROR_EMPTY_LABEL | UIDNA_ERROR_LABEL_TOO_LONG | UIDNA_ERROR_DOMAIN_NAME_TOO_LONG |
     UIDNA_ERROR_LEADING_HYPHEN | UIDNA_ERROR_TRAILING_HYPHEN | UIDNA_ERROR_HYPHEN_3_4;
 
-[[nodiscard]] std::expected<std::string, UrlError> uts46_to_ascii(std::string_view domain,
-                                                                  bool be_strict) {
+[[nodiscard]] std::expected<std::string, Error> uts46_to_ascii(std::string_view domain,
+                                                               bool be_strict) {
   const UIDNA* idna = idna_converter(be_strict);
   if (idna == nullptr) {
     return fail("domain to ASCII is not available (ICU could not open its UTS #46 data)");
@@ -420,7 +420,7 @@ bool is_plain_ascii_domain(std::string_view domain) {
 
 }  // namespace
 
-std::expected<std::string, UrlError> domain_to_ascii(std::string_view domain, bool be_strict) {
+std::expected<std::string, Error> domain_to_ascii(std::string_view domain, bool be_strict) {
   std::string result;
   if (!be_strict && is_plain_ascii_domain(domain)) {
     result.reserve(domain.size());
@@ -447,7 +447,7 @@ std::expected<std::string, UrlError> domain_to_ascii(std::string_view domain, bo
   return result;
 }
 
-std::expected<Host, UrlError> parse_host(std::string_view input, bool is_opaque) {
+std::expected<Host, Error> parse_host(std::string_view input, bool is_opaque) {
   if (!input.empty() && input.front() == '[') {
     if (input.back() != ']' || input.size() < 2) {
       return fail("IPv6 address is missing its closing bracket");

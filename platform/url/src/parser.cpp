@@ -71,7 +71,7 @@ class Parser {
         override_(state_override),
         state_(state_override.value_or(State::scheme_start)) {}
 
-  [[nodiscard]] std::expected<void, UrlError> run() {
+  [[nodiscard]] std::expected<void, Error> run() {
     while (true) {
       switch (step()) {
         case Flow::next:
@@ -79,7 +79,7 @@ class Parser {
         case Flow::stop:
           return {};
         case Flow::fail:
-          return std::unexpected(UrlError{std::move(error_)});
+          return std::unexpected(Error{std::move(error_)});
       }
       if (pointer_ >= size()) {
         return {};
@@ -674,11 +674,11 @@ std::u32string prepare_input(std::string_view text, bool trim) {
   return out;
 }
 
-[[nodiscard]] std::expected<Url, UrlError> parse_record(std::string_view input,
-                                                        const UrlRecord* base) {
+[[nodiscard]] std::expected<Url, Error> parse_record(std::string_view input,
+                                                     const UrlRecord* base) {
   if (base == nullptr) {
     if (auto quick = detail::parse_common_form(input)) {
-      return std::expected<Url, UrlError>(std::in_place, std::move(*quick));
+      return std::expected<Url, Error>(std::in_place, std::move(*quick));
     }
   }
   UrlRecord record;
@@ -686,29 +686,29 @@ std::u32string prepare_input(std::string_view text, bool trim) {
   if (!parsed) {
     return std::unexpected(std::move(parsed.error()));
   }
-  return std::expected<Url, UrlError>(std::in_place, std::move(record));
+  return std::expected<Url, Error>(std::in_place, std::move(record));
 }
 
 }  // namespace
 
-std::expected<Url, UrlError> parse_url(std::string_view input) {
+std::expected<Url, Error> parse_url(std::string_view input) {
   return parse_record(input, nullptr);
 }
 
-std::expected<Url, UrlError> parse_url(std::string_view input, const Url& base) {
+std::expected<Url, Error> parse_url(std::string_view input, const Url& base) {
   return parse_record(input, &base.record());
 }
 
-std::expected<Url, UrlError> parse_url(std::string_view input, std::string_view base) {
+std::expected<Url, Error> parse_url(std::string_view input, std::string_view base) {
   const auto parsed_base = parse_record(base, nullptr);
   if (!parsed_base) {
-    return std::unexpected(UrlError{"the base URL is not valid: " + parsed_base.error().message});
+    return std::unexpected(Error{"the base URL is not valid: " + parsed_base.error().message});
   }
   return parse_record(input, &parsed_base->record());
 }
 
-std::expected<void, UrlError> parse_with_state_override(Url& url, std::string_view input,
-                                                        UrlParserState state) {
+std::expected<void, Error> parse_with_state_override(Url& url, std::string_view input,
+                                                     UrlParserState state) {
   // Without a base URL the relative states have nothing to resolve against;
   // the path states need the kind of path the URL has.
   const bool needs_base = state == State::special_relative_or_authority ||
@@ -717,13 +717,13 @@ std::expected<void, UrlError> parse_with_state_override(Url& url, std::string_vi
                                state == State::file_slash || state == State::path_start ||
                                state == State::path;
   if (needs_base) {
-    return std::unexpected(UrlError{"this parser state needs a base URL"});
+    return std::unexpected(Error{"this parser state needs a base URL"});
   }
   if (writes_segments && url.has_opaque_path()) {
-    return std::unexpected(UrlError{"the URL has an opaque path, not path segments"});
+    return std::unexpected(Error{"the URL has an opaque path, not path segments"});
   }
   if (state == State::opaque_path && !url.has_opaque_path()) {
-    return std::unexpected(UrlError{"the URL has path segments, not an opaque path"});
+    return std::unexpected(Error{"the URL has path segments, not an opaque path"});
   }
   return Parser(prepare_input(input, false), nullptr, url.record_, state).run();
 }

@@ -219,7 +219,7 @@ bool Url::cannot_have_username_password_port() const {
   return !record_.host || record_.host->kind == HostKind::empty || record_.scheme == "file";
 }
 
-std::expected<void, UrlError> Url::set_href(std::string_view value) {
+std::expected<void, Error> Url::set_href(std::string_view value) {
   auto parsed = parse_url(value);
   if (!parsed) {
     return std::unexpected(std::move(parsed.error()));

@@ -17,7 +17,7 @@ UrlRecord dummy_record() {
 }
 
 std::unexpected<std::string> invalid(std::string_view what, std::string_view value,
-                                     const UrlError& error) {
+                                     const Error& error) {
   return std::unexpected(fmt::format("\"{}\" is not a valid {}: {}", value, what, error.message));
 }
 

@@ -14,8 +14,8 @@ using urlpattern::CompiledComponent;
 using urlpattern::EncodingCallback;
 using urlpattern::PatternOptions;
 
-std::unexpected<UrlPatternError> invalid(std::string_view text, std::string_view why) {
-  return std::unexpected(UrlPatternError{fmt::format("invalid URL pattern \"{}\": {}", text, why)});
+std::unexpected<Error> invalid(std::string_view text, std::string_view why) {
+  return std::unexpected(Error{fmt::format("invalid URL pattern \"{}\": {}", text, why)});
 }
 
 std::string_view component_name(UrlComponent component) {
@@ -108,8 +108,8 @@ bool hostname_pattern_is_ipv6(std::string_view input) {
 }  // namespace
 
 struct UrlPatternBuilder {
-  [[nodiscard]] static std::expected<UrlPatternPtr, UrlPatternError> build(
-      std::string_view text, const UrlPatternOptions& options) {
+  [[nodiscard]] static std::expected<UrlPatternPtr, Error> build(std::string_view text,
+                                                                 const UrlPatternOptions& options) {
     auto init = urlpattern::parse_constructor(text);
     if (!init)
       return invalid(text, init.error());
@@ -142,7 +142,7 @@ struct UrlPatternBuilder {
 
     std::shared_ptr<UrlPattern> pattern(new UrlPattern());
     pattern->text_ = std::string(text);
-    std::optional<UrlPatternError> error;
+    std::optional<Error> error;
     const auto compile = [&](UrlComponent which, const std::string& input, EncodingCallback encode,
                              const PatternOptions& pattern_options) {
       if (error)
@@ -183,15 +183,15 @@ struct UrlPatternBuilder {
   }
 };
 
-std::expected<UrlPatternInit, UrlPatternError> parse_constructor_string(std::string_view input) {
+std::expected<UrlPatternInit, Error> parse_constructor_string(std::string_view input) {
   auto init = urlpattern::parse_constructor(input);
   if (!init)
     return invalid(input, init.error());
   return std::move(*init);
 }
 
-std::expected<UrlPatternPtr, UrlPatternError> compile_url_pattern(
-    std::string_view constructor_string, const UrlPatternOptions& options) {
+std::expected<UrlPatternPtr, Error> compile_url_pattern(std::string_view constructor_string,
+                                                        const UrlPatternOptions& options) {
   return UrlPatternBuilder::build(constructor_string, options);
 }
 

@@ -20,6 +20,8 @@
 #include <variant>
 #include <vector>
 
+#include "platform/error.h"
+
 namespace korvane::platform {
 
 namespace glob_token {
@@ -56,12 +58,9 @@ struct GlobPattern {
   std::vector<GlobToken> tokens;
 };
 
-// Why a text is not a glob pattern, e.g. "invalid glob \"[a\": unclosed '['".
-struct [[nodiscard]] GlobError {
-  std::string message;
-};
-
-[[nodiscard]] std::expected<GlobPattern, GlobError> compile_glob(std::string_view text);
+// The compiled pattern, or why the text is not one, e.g.
+// "invalid glob \"[a\": unclosed '['".
+[[nodiscard]] std::expected<GlobPattern, Error> compile_glob(std::string_view text);
 
 // True when the whole label matches. A label that is not valid UTF-8 never matches.
 bool glob_matches(const GlobPattern& pattern, std::string_view label);

@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/error.h"
+
 namespace korvane::platform {
 
 struct SemanticVersion {
@@ -27,13 +29,9 @@ struct SemanticVersion {
   bool operator==(const SemanticVersion&) const = default;
 };
 
-// Why a text is not a semantic version, e.g.
+// The version, or why the text is not one, e.g.
 // "invalid version \"01.0.0\": leading zero in the major number".
-struct [[nodiscard]] SemverError {
-  std::string message;
-};
-
-[[nodiscard]] std::expected<SemanticVersion, SemverError> parse_semver(std::string_view text);
+[[nodiscard]] std::expected<SemanticVersion, Error> parse_semver(std::string_view text);
 
 // The standard form: "1.2.3", "1.2.3-alpha.1", "1.2.3+build", "1.2.3-rc+b.7".
 std::string to_string(const SemanticVersion& version);

@@ -17,12 +17,11 @@
 #include <variant>
 #include <vector>
 
+#include "platform/error.h"
+
 namespace korvane::platform {
 
-// Why a text is not a URL (or a host, or a domain): a sentence in English.
-struct [[nodiscard]] UrlError {
-  std::string message;
-};
+// A failure (`Error`) says why a text is not a URL, a host or a domain.
 
 enum class HostKind { domain, ipv4, ipv6, opaque, empty };
 
@@ -67,16 +66,15 @@ bool is_special_scheme(std::string_view scheme);
 std::optional<std::uint16_t> default_port(std::string_view scheme);
 
 // The host parser. `is_opaque` is true for URLs whose scheme is not special.
-[[nodiscard]] std::expected<Host, UrlError> parse_host(std::string_view input,
-                                                       bool is_opaque = false);
+[[nodiscard]] std::expected<Host, Error> parse_host(std::string_view input, bool is_opaque = false);
 
 // Domain to ASCII through UTS #46 (transitional processing off, CheckBidi and
 // CheckJoiners on, CheckHyphens and VerifyDnsLength off, no STD3 rules), then
 // the Standard's checks for an empty result and forbidden domain code points.
 // `be_strict` turns CheckHyphens, VerifyDnsLength and the STD3 rules on instead
 // (the test for a valid domain).
-[[nodiscard]] std::expected<std::string, UrlError> domain_to_ascii(std::string_view domain,
-                                                                   bool be_strict = false);
+[[nodiscard]] std::expected<std::string, Error> domain_to_ascii(std::string_view domain,
+                                                                bool be_strict = false);
 
 // The origin of a URL. An opaque origin has no parts and is the same origin
 // as nothing, itself included (this type keeps no identity for it).
@@ -172,7 +170,7 @@ class Url {
   bool cannot_have_username_password_port() const;
 
   // The URL API's setters.
-  [[nodiscard]] std::expected<void, UrlError> set_href(std::string_view value);
+  [[nodiscard]] std::expected<void, Error> set_href(std::string_view value);
   void set_protocol(std::string_view value);
   void set_username(std::string_view value);
   void set_password(std::string_view value);
@@ -186,16 +184,16 @@ class Url {
   friend bool operator==(const Url&, const Url&) = default;
 
  private:
-  friend std::expected<void, UrlError> parse_with_state_override(Url&, std::string_view,
-                                                                 UrlParserState);
+  friend std::expected<void, Error> parse_with_state_override(Url&, std::string_view,
+                                                              UrlParserState);
   UrlRecord record_;
 };
 
 // The basic URL parser: parses `input` against an optional base URL.
-[[nodiscard]] std::expected<Url, UrlError> parse_url(std::string_view input);
-[[nodiscard]] std::expected<Url, UrlError> parse_url(std::string_view input, const Url& base);
+[[nodiscard]] std::expected<Url, Error> parse_url(std::string_view input);
+[[nodiscard]] std::expected<Url, Error> parse_url(std::string_view input, const Url& base);
 // Parses `base` first (failing when it is not a URL), then `input` against it.
-[[nodiscard]] std::expected<Url, UrlError> parse_url(std::string_view input, std::string_view base);
+[[nodiscard]] std::expected<Url, Error> parse_url(std::string_view input, std::string_view base);
 
 // The basic URL parser run on an existing URL with a state override: changes
 // `url` in place (possibly only partly before a failure, as the Standard's
@@ -205,9 +203,8 @@ class Url {
 // `Url{UrlRecord{.path = std::string{}}}`. The states that resolve against a
 // base URL (`special_relative_or_authority`, `relative`, `relative_slash`) and
 // path states that do not fit the URL's kind of path fail at once.
-[[nodiscard]] std::expected<void, UrlError> parse_with_state_override(Url& url,
-                                                                      std::string_view input,
-                                                                      UrlParserState state);
+[[nodiscard]] std::expected<void, Error> parse_with_state_override(Url& url, std::string_view input,
+                                                                   UrlParserState state);
 
 // Setters of the URL record that the URL API and URL Pattern use directly.
 void set_username(UrlRecord& url, std::string_view value);

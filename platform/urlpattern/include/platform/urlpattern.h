@@ -32,12 +32,6 @@ namespace urlpattern {
 struct CompiledComponent;
 }
 
-// Why a text is not a URL pattern, e.g.
-// "invalid URL pattern \"https://(?=x)\": the hostname component: ...".
-struct [[nodiscard]] UrlPatternError {
-  std::string message;
-};
-
 // The components a constructor string gives; absent when it gives none.
 struct UrlPatternInit {
   std::optional<std::string> protocol = {};
@@ -51,8 +45,7 @@ struct UrlPatternInit {
 };
 
 // The Standard's constructor-string parser, on its own.
-[[nodiscard]] std::expected<UrlPatternInit, UrlPatternError> parse_constructor_string(
-    std::string_view input);
+[[nodiscard]] std::expected<UrlPatternInit, Error> parse_constructor_string(std::string_view input);
 
 struct UrlPatternOptions {
   // Resolves a relative constructor string ("../admin/*"), as the Standard's
@@ -79,7 +72,9 @@ inline constexpr std::size_t kUrlComponentCount = 8;
 class UrlPattern;
 using UrlPatternPtr = std::shared_ptr<const UrlPattern>;
 
-[[nodiscard]] std::expected<UrlPatternPtr, UrlPatternError> compile_url_pattern(
+// The compiled pattern, or why the text is not one, e.g.
+// "invalid URL pattern \"https://(?=x)\": the hostname component: ...".
+[[nodiscard]] std::expected<UrlPatternPtr, Error> compile_url_pattern(
     std::string_view constructor_string, const UrlPatternOptions& options = {});
 
 class UrlPattern {
