@@ -16,9 +16,9 @@ UrlRecord dummy_record() {
   return record;
 }
 
-std::unexpected<std::string> invalid(std::string_view what, std::string_view value,
-                                     const Error& error) {
-  return std::unexpected(fmt::format("\"{}\" is not a valid {}: {}", value, what, error.message));
+std::unexpected<Error> invalid(std::string_view what, std::string_view value, const Error& error) {
+  return std::unexpected(
+      Error{fmt::format("\"{}\" is not a valid {}: {}", value, what, error.message)});
 }
 
 }  // namespace
@@ -63,7 +63,7 @@ Canonical canonicalize_ipv6_hostname(std::string_view value) {
   for (const char c : value) {
     const bool hex = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
     if (!hex && c != '[' && c != ']' && c != ':') {
-      return std::unexpected(fmt::format("\"{}\" is not a valid IPv6 hostname", value));
+      return std::unexpected(Error{fmt::format("\"{}\" is not a valid IPv6 hostname", value)});
     }
     result += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
   }

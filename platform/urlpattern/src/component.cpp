@@ -83,9 +83,9 @@ bool CompiledComponent::matches(std::string_view text) const {
   return re2::RE2::FullMatch(text, *regex);
 }
 
-std::expected<CompiledComponent, std::string> compile_component(std::string_view input,
-                                                                EncodingCallback encode,
-                                                                const PatternOptions& options) {
+std::expected<CompiledComponent, Error> compile_component(std::string_view input,
+                                                          EncodingCallback encode,
+                                                          const PatternOptions& options) {
   auto parts = parse_pattern_string(input, options, encode);
   if (!parts)
     return std::unexpected(parts.error());
@@ -94,8 +94,8 @@ std::expected<CompiledComponent, std::string> compile_component(std::string_view
       continue;
     if (const auto problem = unsupported_class_syntax(part.value)) {
       return std::unexpected(
-          fmt::format("the regular expression group \"({})\" is not supported: it has {}",
-                      part.value, *problem));
+          Error{fmt::format("the regular expression group \"({})\" is not supported: it has {}",
+                            part.value, *problem)});
     }
   }
   CompiledComponent component;
@@ -117,8 +117,9 @@ std::expected<CompiledComponent, std::string> compile_component(std::string_view
   re2_options.set_log_errors(false);
   component.regex = std::make_unique<re2::RE2>(component.regular_expression, re2_options);
   if (!component.regex->ok()) {
-    return std::unexpected(fmt::format("RE2 cannot compile the regular expression \"{}\": {}",
-                                       component.regular_expression, component.regex->error()));
+    return std::unexpected(
+        Error{fmt::format("RE2 cannot compile the regular expression \"{}\": {}",
+                          component.regular_expression, component.regex->error())});
   }
   if (auto around = wildcard_between(*parts)) {
     component.kind = CompiledComponent::Kind::wildcard_between;

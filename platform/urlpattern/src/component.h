@@ -32,7 +32,7 @@ struct CompiledComponent {
   bool matches(std::string_view text) const;
 };
 
-[[nodiscard]] std::expected<CompiledComponent, std::string> compile_component(
+[[nodiscard]] std::expected<CompiledComponent, Error> compile_component(
     std::string_view input, EncodingCallback encode, const PatternOptions& options);
 
 // True when the compiled protocol component matches one of the special

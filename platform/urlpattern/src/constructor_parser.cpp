@@ -29,7 +29,7 @@ class ConstructorStringParser {
   ConstructorStringParser(std::u32string input, std::vector<Token> tokens)
       : input_(std::move(input)), tokens_(std::move(tokens)) {}
 
-  [[nodiscard]] std::expected<UrlPatternInit, std::string> run() {
+  [[nodiscard]] std::expected<UrlPatternInit, Error> run() {
     while (token_index_ < tokens_.size()) {
       token_increment_ = 1;
       if (tokens_[token_index_].type == TokenType::end) {
@@ -76,7 +76,7 @@ class ConstructorStringParser {
   }
 
  private:
-  [[nodiscard]] std::expected<void, std::string> step() {
+  [[nodiscard]] std::expected<void, Error> step() {
     switch (state_) {
       case State::init:
         if (is_non_special_pattern_char(token_index_, U":"))
@@ -270,11 +270,11 @@ class ConstructorStringParser {
     return utf8::encode(std::u32string_view(input_).substr(start, end - start));
   }
 
-  [[nodiscard]] std::expected<bool, std::string> protocol_matches_a_special_scheme() const {
+  [[nodiscard]] std::expected<bool, Error> protocol_matches_a_special_scheme() const {
     auto protocol =
         compile_component(make_component_string(), canonicalize_protocol, kDefaultOptions);
     if (!protocol)
-      return std::unexpected("the protocol component: " + protocol.error());
+      return std::unexpected(Error{"the protocol component: " + protocol.error().message});
     return matches_a_special_scheme(*protocol);
   }
 
@@ -292,7 +292,7 @@ class ConstructorStringParser {
 
 }  // namespace
 
-std::expected<UrlPatternInit, std::string> parse_constructor(std::string_view input) {
+std::expected<UrlPatternInit, Error> parse_constructor(std::string_view input) {
   std::u32string code_points = utf8::decode_replacing(input);
   auto tokens = tokenize(code_points, TokenizePolicy::lenient);
   if (!tokens)

@@ -10,6 +10,6 @@
 
 namespace korvane::platform::urlpattern {
 
-[[nodiscard]] std::expected<UrlPatternInit, std::string> parse_constructor(std::string_view input);
+[[nodiscard]] std::expected<UrlPatternInit, Error> parse_constructor(std::string_view input);
 
 }  // namespace korvane::platform::urlpattern

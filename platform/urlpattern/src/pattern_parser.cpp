@@ -91,7 +91,7 @@ class PatternParser {
         encode_(encode),
         segment_wildcard_(segment_wildcard_regexp(options)) {}
 
-  [[nodiscard]] std::expected<std::vector<Part>, std::string> run() {
+  [[nodiscard]] std::expected<std::vector<Part>, Error> run() {
     while (index_ < tokens_.size()) {
       const Token* char_token = try_consume(TokenType::character);
       const Token* name_token = try_consume(TokenType::name);
@@ -166,8 +166,8 @@ class PatternParser {
     if (try_consume(type) != nullptr)
       return true;
     const Token& found = tokens_[index_];
-    error_ = fmt::format("expected {} but found {} at position {}", describe(type),
-                         describe(found.type), found.index);
+    error_ = Error{fmt::format("expected {} but found {} at position {}", describe(type),
+                               describe(found.type), found.index)};
     return false;
   }
 
@@ -256,7 +256,7 @@ class PatternParser {
       name = std::to_string(next_numeric_name_++);
     }
     if (std::ranges::any_of(parts_, [&](const Part& part) { return part.name == name; })) {
-      error_ = fmt::format("the group name \"{}\" is used twice", name);
+      error_ = Error{fmt::format("the group name \"{}\" is used twice", name)};
       return false;
     }
     auto encoded_prefix = encode(prefix);
@@ -278,7 +278,7 @@ class PatternParser {
   std::string pending_fixed_value_;
   std::size_t index_ = 0;
   std::size_t next_numeric_name_ = 0;
-  std::string error_;
+  Error error_;
 };
 
 bool starts_with_name_code_point(std::string_view text) {
@@ -292,9 +292,9 @@ bool starts_with_digit(std::string_view text) {
 
 }  // namespace
 
-std::expected<std::vector<Part>, std::string> parse_pattern_string(std::string_view input,
-                                                                   const PatternOptions& options,
-                                                                   EncodingCallback encode) {
+std::expected<std::vector<Part>, Error> parse_pattern_string(std::string_view input,
+                                                             const PatternOptions& options,
+                                                             EncodingCallback encode) {
   auto tokens = tokenize(utf8::decode_replacing(input), TokenizePolicy::strict);
   if (!tokens)
     return std::unexpected(tokens.error());

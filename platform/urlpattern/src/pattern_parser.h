@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/error.h"
+
 namespace korvane::platform::urlpattern {
 
 enum class PartType { fixed_text, regexp, segment_wildcard, full_wildcard };
@@ -33,9 +35,9 @@ inline constexpr PatternOptions kHostnameOptions{'.', 0};
 inline constexpr PatternOptions kPathnameOptions{'/', '/'};
 
 // Validates and canonicalises a piece of fixed text of a component.
-using EncodingCallback = std::expected<std::string, std::string> (*)(std::string_view);
+using EncodingCallback = std::expected<std::string, Error> (*)(std::string_view);
 
-[[nodiscard]] std::expected<std::vector<Part>, std::string> parse_pattern_string(
+[[nodiscard]] std::expected<std::vector<Part>, Error> parse_pattern_string(
     std::string_view input, const PatternOptions& options, EncodingCallback encode);
 
 // The anchored expression that RE2 compiles for the parts, groups in order.

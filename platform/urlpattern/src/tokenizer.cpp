@@ -15,7 +15,7 @@ class Tokenizer {
  public:
   Tokenizer(std::u32string_view input, TokenizePolicy policy) : input_(input), policy_(policy) {}
 
-  [[nodiscard]] std::expected<std::vector<Token>, std::string> run() {
+  [[nodiscard]] std::expected<std::vector<Token>, Error> run() {
     while (index_ < input_.size()) {
       seek_and_get_next(index_);
       switch (code_point_) {
@@ -82,7 +82,7 @@ class Tokenizer {
   bool tokenizing_error(std::size_t next_position, std::size_t value_position,
                         std::string_view why) {
     if (policy_ == TokenizePolicy::strict) {
-      error_ = fmt::format("{} at position {}", why, index_);
+      error_ = Error{fmt::format("{} at position {}", why, index_)};
       return false;
     }
     add_with_default_length(TokenType::invalid_char, next_position, value_position);
@@ -176,13 +176,13 @@ class Tokenizer {
   std::size_t index_ = 0;
   std::size_t next_index_ = 0;
   char32_t code_point_ = 0;
-  std::string error_;
+  Error error_;
 };
 
 }  // namespace
 
-std::expected<std::vector<Token>, std::string> tokenize(std::u32string_view input,
-                                                        TokenizePolicy policy) {
+std::expected<std::vector<Token>, Error> tokenize(std::u32string_view input,
+                                                  TokenizePolicy policy) {
   return Tokenizer(input, policy).run();
 }
 

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/error.h"
+
 namespace korvane::platform::urlpattern {
 
 enum class TokenType {
@@ -33,7 +35,7 @@ struct Token {
 // with an end token.
 enum class TokenizePolicy { strict, lenient };
 
-[[nodiscard]] std::expected<std::vector<Token>, std::string> tokenize(std::u32string_view input,
-                                                                      TokenizePolicy policy);
+[[nodiscard]] std::expected<std::vector<Token>, Error> tokenize(std::u32string_view input,
+                                                                TokenizePolicy policy);
 
 }  // namespace korvane::platform::urlpattern

@@ -112,7 +112,7 @@ struct UrlPatternBuilder {
                                                                  const UrlPatternOptions& options) {
     auto init = urlpattern::parse_constructor(text);
     if (!init)
-      return invalid(text, init.error());
+      return invalid(text, init.error().message);
     std::optional<Url> base;
     if (options.base_url) {
       auto parsed = parse_url(*options.base_url);
@@ -150,7 +150,7 @@ struct UrlPatternBuilder {
       auto compiled = urlpattern::compile_component(input, encode, pattern_options);
       if (!compiled) {
         error = invalid(text, fmt::format("the {} component \"{}\": {}", component_name(which),
-                                          input, compiled.error()))
+                                          input, compiled.error().message))
                     .error();
         return;
       }
@@ -186,7 +186,7 @@ struct UrlPatternBuilder {
 std::expected<UrlPatternInit, Error> parse_constructor_string(std::string_view input) {
   auto init = urlpattern::parse_constructor(input);
   if (!init)
-    return invalid(input, init.error());
+    return invalid(input, init.error().message);
   return std::move(*init);
 }
 
