@@ -43,17 +43,14 @@ struct Admitted {
   std::vector<context::CommandGrant> grants;
 };
 
-// Every check of a call that needs none of its arguments: the key, the
-// caller's access, then the module, the command and the window. The error
-// is the reply, or none for a wrong key.
-[[nodiscard]] std::expected<Admitted, std::optional<BridgeReply>> admit(
-    App& app, const BridgeRequest& request) {
-  if (!accepts_bridge_key(app, request.key))
-    return std::unexpected(std::nullopt);
+// Every check of a call with the right key that needs none of its
+// arguments: the caller's access, then the module, the command and the
+// window. The error is the refusal's text.
+[[nodiscard]] Result<Admitted> admit(App& app, const BridgeRequest& request) {
   auto& core = app.core();
   const std::string_view key = request.command;
   if (!key.starts_with(PLUGIN_PREFIX))
-    return std::unexpected(refusal(fmt::format("Command {} not found", key)));
+    return fail(fmt::format("Command {} not found", key));
 
   std::optional<platform::Url> frame_url;
   if (auto parsed = platform::parse_url(request.frame_url))
@@ -73,7 +70,7 @@ struct Admitted {
       grants = context::matching_grants(authority.allowed_commands, key, call);
   }
   if (denied || (grants.empty() && key != CHANNEL_FETCH)) {
-    return std::unexpected(refusal(fmt::format("Command {} not allowed by ACL", key)));
+    return fail(fmt::format("Command {} not allowed by ACL", key));
   }
   const std::string_view rest = key.substr(PLUGIN_PREFIX.size());
   const std::size_t bar = rest.find('|');
@@ -82,13 +79,13 @@ struct Admitted {
 
   const auto module = core.modules.find(module_name);
   if (module == core.modules.end())
-    return std::unexpected(refusal(fmt::format("plugin {} not found", module_name)));
+    return fail(fmt::format("plugin {} not found", module_name));
   const auto handler = module->second.find(command);
   if (handler == module->second.end())
-    return std::unexpected(refusal(fmt::format("Command {} not found", command)));
+    return fail(fmt::format("Command {} not found", command));
   auto window = app.get_window(request.window_label);
   if (!window)
-    return std::unexpected(refusal(fmt::format("window `{}` not found", request.window_label)));
+    return fail(fmt::format("window `{}` not found", request.window_label));
   return Admitted{&handler->second, std::move(*window), command, std::move(grants)};
 }
 
@@ -218,17 +215,21 @@ bool accepts_bridge_key(App& app, std::string_view key) {
 }
 
 std::optional<BridgeReply> handle_bridge_call(App& app, const BridgeRequest& request) {
+  if (!accepts_bridge_key(app, request.key))
+    return std::nullopt;
   const auto admitted = admit(app, request);
   if (!admitted)
-    return admitted.error();
+    return refusal(admitted.error().message);
   return dispatch(app, request, *admitted, request.args);
 }
 
 std::optional<BridgeReply> handle_bridge_call(App& app, const BridgeRequest& request,
                                               const ArgsReader& read_args) {
+  if (!accepts_bridge_key(app, request.key))
+    return std::nullopt;
   const auto admitted = admit(app, request);
   if (!admitted)
-    return admitted.error();
+    return refusal(admitted.error().message);
   const auto args = read_args();
   if (!args)
     return refusal(args.error().message);
