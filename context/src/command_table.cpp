@@ -280,9 +280,10 @@ std::vector<CommandGrant> matching_grants(const AllowedCommandTable& table, std:
   const auto& grants = entry->second;
   for (auto grant = grants.begin(); grant != grants.end(); ++grant) {
     if (check.admits(*grant)) {
-      // Room for every grant left, rather than a list that grows as it fills.
+      // Room for a block's worth at first: one call keeps at most two
+      // grants of each block.
       if (kept.empty()) {
-        kept.reserve(static_cast<std::size_t>(grants.end() - grant));
+        kept.reserve(std::min(BLOCK_SIZE, static_cast<std::size_t>(grants.end() - grant)));
       }
       kept.push_back(*grant);
     }
