@@ -89,7 +89,10 @@ korvane.test('a video of every format plays', async ({ site }) => {
   await waitFor('every video to play for a second', async () => {
     const progress = await site.report('formats');
     played = Object.fromEntries(
-      Object.entries(progress).map(([name, { time, error }]) => [name, error ?? time >= 1]),
+      Object.entries(progress).map(([name, { time, error }]) => [
+        name,
+        error ?? (time >= 1 || `at ${time} s`),
+      ]),
     );
     return Object.values(played).every((value) => value === true);
   }).catch(() => assert.deepEqual(played, everyOne));

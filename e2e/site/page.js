@@ -132,11 +132,15 @@
       element.addEventListener('timeupdate', note);
       element.addEventListener('error', note);
       $('#formats').append(element);
-      if (type) feed(element, `/videos/${file}`, type, (error) => {
-        played[name].error = String(error);
-        report('formats', played);
-      });
-      else element.src = `/videos/${file}`;
+      if (type) {
+        feed(element, `/videos/${file}`, type, (error) => {
+          played[name].error = String(error);
+          report('formats', played);
+        });
+      } else {
+        element.src = `/videos/${file}`;
+        restartWhenHung(element);
+      }
       element.play().catch(() => {});
     }
     report('formats', played);
@@ -161,6 +165,21 @@
         if (next) location.href = next;
       }),
   );
+
+  // The engine's player of plain files (not of MediaSource) can hang on a
+  // busy machine: the video sits waiting at HAVE_CURRENT_DATA with the whole
+  // file buffered until it stalls, and a seek does not wake it. Such a video
+  // is loaded and played again, as a site's player restarts a stalled one.
+  function restartWhenHung(element) {
+    element.addEventListener('stalled', () => {
+      const { buffered, duration } = element;
+      const whole = buffered.length > 0 && buffered.end(buffered.length - 1) >= duration;
+      const waiting = element.readyState <= HTMLMediaElement.HAVE_CURRENT_DATA;
+      if (element.paused || element.ended || !waiting || !whole) return;
+      element.load();
+      element.play().catch(() => {});
+    });
+  }
 
   // Feeds the whole file to the video as one MediaSource buffer, the way
   // the site's player feeds it segments.
