@@ -112,6 +112,7 @@
   }
   if (query.has('v')) {
     video.src = `/videos/${query.get('v')}`;
+    restartWhenHung(video);
     video.play();
   }
 
@@ -167,15 +168,24 @@
   );
 
   // The engine's player of plain files (not of MediaSource) can hang on a
-  // busy machine: the video sits waiting at HAVE_CURRENT_DATA with the whole
-  // file buffered until it stalls, and a seek does not wake it. Such a video
-  // is loaded and played again, as a site's player restarts a stalled one.
+  // busy machine: the video plays with the whole file buffered, yet its time
+  // stands still until it stalls, and a seek does not wake it. Such a video
+  // is loaded and played again at its rate, as a site's player restarts a
+  // stalled one.
   function restartWhenHung(element) {
+    let time = element.currentTime;
+    let moved = performance.now();
+    element.addEventListener('timeupdate', () => {
+      if (element.currentTime === time) return;
+      time = element.currentTime;
+      moved = performance.now();
+    });
     element.addEventListener('stalled', () => {
       const { buffered, duration } = element;
       const whole = buffered.length > 0 && buffered.end(buffered.length - 1) >= duration;
-      const waiting = element.readyState <= HTMLMediaElement.HAVE_CURRENT_DATA;
-      if (element.paused || element.ended || !waiting || !whole) return;
+      const still = performance.now() - moved > 2000;
+      if (element.paused || element.ended || !whole || !still) return;
+      element.defaultPlaybackRate = element.playbackRate;
       element.load();
       element.play().catch(() => {});
     });
